@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QWidget>
+
+namespace orlenza {
+
+// A drawing surface that keeps what is drawn on it in an image of its own
+// and shows it again whenever it is uncovered.
+class Canvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Canvas(const QColor &background, QWidget *parent = nullptr);
+
+    QColor background() const { return m_background; }
+    // Back to the bare background.
+    void clear();
+
+    void setPen(const QPen &pen) { m_pen = pen; }
+    void setBrush(const QBrush &brush) { m_brush = brush; }
+    void setTextFont(const QFont &font) { m_font = font; }
+    void setTextColour(const QColor &colour) { m_textColour = colour; }
+
+    // A rectangle from its left, top, right and bottom edges, outlined with
+    // the pen and filled with the brush.
+    void drawRectangle(int left, int top, int right, int bottom);
+    // A text with its top-left corner at (x, y).
+    void drawText(int x, int y, const QString &text);
+
+    const QImage &image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QColor m_background;
+    QImage m_image;
+    QPen m_pen;
+    QBrush m_brush;
+    QFont m_font;
+    QColor m_textColour;
+};
+
+} // namespace orlenza

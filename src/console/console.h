@@ -1,0 +1,85 @@
+#pragma once
+
+#include "contestfiles.h"
+#include "conteststate.h"
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+namespace orlenza {
+
+class ListBox;
+class MainWindow;
+class Platform;
+
+// The contest console: owns the contest state and runs every routine and
+// event handler of the console on the main window's controls.
+class Console : public QObject
+{
+    Q_OBJECT
+
+public:
+    Console(MainWindow &window, Platform &platform, QObject *parent = nullptr);
+    ~Console() override;
+
+    ContestState &state() { return m_state; }
+    const ContestState &state() const { return m_state; }
+    MainWindow &window() { return m_window; }
+    Platform &platform() { return m_platform; }
+    ContestFiles files() const;
+
+    // The window-created event: layout, cover, data, first contestant.
+    void startUp();
+
+    void loadContestData();
+    void refreshContestantList();
+    void showCurrentContestant();
+    void refreshQuestionGroups();
+    static void removeDuplicateItems(ListBox &list);
+
+    // One value of the settings file (GBK bytes), the empty text when absent.
+    std::string setting(const char *section, const char *key) const;
+
+    // Event handlers.
+    void contestantSelected(int position);
+    void addClicked();
+    void deductClicked();
+    void confirmClicked();
+    void manualScoreClicked();
+    void writeBackScore();
+
+    void coverClicked();
+    void rulesClicked();
+    void overviewClicked();
+    void scoresClicked();
+    void answerScreenClicked();
+    void riskValuesClicked();
+    void customScreenClicked(int n);
+    void applyDrawButtonRule();
+
+    void coverLockClicked();
+
+    void groupSelected(int position);
+    void drawClicked();
+
+    void toggleAnswerClicked();
+    void startTimerClicked();
+    void pauseTimerClicked();
+    void timerTicked();
+
+    void rankingClicked();
+
+private:
+    void connectHandlers();
+    void showScore(std::int32_t score, bool includeScoreBox);
+    QString scoreFileFailure(const QString &why) const;
+    void paintNow(const QString &name);
+
+    MainWindow &m_window;
+    Platform &m_platform;
+    ContestState m_state;
+};
+
+} // namespace orlenza

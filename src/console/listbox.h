@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace orlenza {
+
+// A list whose item-selected signal comes only from the operator (mouse or
+// keyboard); the program's own selection changes raise nothing.
+class ListBox : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ListBox(QWidget *parent = nullptr);
+
+    // The current selection as a position, -1 for none; setting it raises no
+    // itemSelected.
+    int selection() const { return currentRow(); }
+    void setSelection(int position);
+
+    void setBackgroundColour(const QColor &colour);
+    QColor backgroundColour() const;
+
+    // What a click of the operator on the item at a position does.
+    void selectByOperator(int position);
+
+signals:
+    void itemSelected(int position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+} // namespace orlenza

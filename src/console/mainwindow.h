@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace orlenza {
+
+class Canvas;
+class ListBox;
+class PictureBox;
+class TransparentLabel;
+struct ScreenControlDesign;
+
+// The one window of the program: 2048x768 at 0,0 across the two displays,
+// the operator console on the left half and the audience display on the
+// right. It builds every frame, panel and screen control from the window
+// design and finds any control by its design name.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHalfWidth = 1024;
+    static constexpr int kHeight = 768;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    // The screens ask for 微软雅黑; map it to the CJK faces installed here.
+    static void registerFontSubstitutions();
+
+    // The control with this design name (its objectName), or nullptr.
+    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    template<typename T>
+    T *find(const QString &name) const
+    {
+        return qobject_cast<T *>(m_controls.value(name));
+    }
+
+    PictureBox *pictureBox(const QString &name) const;
+    TransparentLabel *label(const QString &name) const;
+    Canvas *canvas(const QString &name) const;
+    QPushButton *button(const QString &name) const;
+    ListBox *listBox(const QString &name) const;
+    QLineEdit *lineEdit(const QString &name) const;
+    QTimer *countdownTimer() const { return m_timer; }
+
+    // Puts the frames and panels in place and stacks every screen box at 0,0
+    // of its frame, the monitor's question and answer backgrounds at 203,96.
+    void layoutScreens();
+    // 1 disables the group, any other value enables it.
+    void setQuestionControlsDisabled(int flag);
+    void setContestantListDisabled(int flag);
+
+    // Registers a control built elsewhere (the settings page) under its name.
+    void registerControl(QWidget *widget);
+
+    // The audience copy's font size for a configured (monitor) size:
+    // trunc(n x 1.28), computed in double precision.
+    static int audienceFontSize(int size);
+
+    // Display pairs: each call writes the monitor control, then its "右" copy.
+    void setPairText(const QString &name, const QString &text);
+    void setPairFontSize(const QString &name, int size);
+    void setPairVisible(const QString &name, bool visible);
+    void setPairPicture(const QString &name, const std::string &bytes);
+    void raisePair(const QString &name);
+    void raiseAudienceThenMonitor(const QString &name);
+
+private:
+    void buildConsole();
+    void buildScreens();
+    QWidget *buildScreenControl(const ScreenControlDesign &row, QWidget *parent, bool audience);
+    template<typename T>
+    T *add(T *widget, const QString &name);
+
+    QHash<QString, QWidget *> m_controls;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace orlenza

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <string>
+
+namespace orlenza {
+
+// A box that shows a picture scaled to fill it and holds other controls.
+// Bytes that are not a picture (or a cut-off JPEG) leave it without one.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // Sets the picture from the bytes of a picture file; no bytes, or bytes
+    // that are not a whole picture, leave the box without a picture.
+    void setPictureBytes(const std::string &bytes);
+    void setPictureResource(const QString &resource);
+    void clearPicture();
+    void setPicture(const QImage &image);
+
+    bool hasPicture() const { return !m_image.isNull(); }
+    const QImage &picture() const { return m_image; }
+
+    // Whether the bytes hold a picture that can be shown whole.
+    static QImage decodePicture(const QByteArray &bytes);
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void rescale();
+
+    QImage m_image;
+    QPixmap m_scaled; // the picture at the box's size, made once per change
+};
+
+} // namespace orlenza

@@ -1,0 +1,102 @@
+#include "fileio.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace orlenza {
+
+namespace fs = std::filesystem;
+
+FileRead readWholeFile(const fs::path &path)
+{
+    FileRead result;
+    std::error_code ec;
+    if (path.empty() || fs::is_directory(path, ec))
+        return result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return result;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return result;
+    result.ok = true;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::string readFileText(const fs::path &path)
+{
+    return readWholeFile(path).bytes;
+}
+
+namespace {
+
+// Pushes the bytes of an open stdio file to the disk, so that the rename
+// never makes a file visible whose content is still only in memory.
+bool flushToDisk(std::FILE *file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(fileno(file)) == 0;
+#endif
+}
+
+} // namespace
+
+bool writeWholeFile(const fs::path &path, const std::string &bytes)
+{
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    const fs::file_status old = fs::status(path, ec);
+    const bool existed = fs::exists(old);
+    if (existed) {
+        if (!fs::is_regular_file(old))
+            return false;
+        // A read-only file stays untouched, although replacing it by a rename
+        // would be allowed by the folder.
+        if ((old.permissions() & fs::perms::owner_write) == fs::perms::none)
+            return false;
+    }
+
+    fs::path temporary = path;
+    temporary += ".saving";
+    std::FILE *file = nullptr;
+#ifdef _WIN32
+    file = _wfopen(temporary.c_str(), L"wb");
+#else
+    file = std::fopen(temporary.c_str(), "wb");
+#endif
+    if (!file)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = flushToDisk(file) && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && existed)
+        fs::permissions(temporary, old.permissions(), ec); // keep the file's own rights
+    if (ok) {
+        fs::rename(temporary, path, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        fs::remove(temporary, ec);
+    return ok;
+}
+
+fs::path pathFromUtf8(const std::string &utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace orlenza

@@ -1,0 +1,201 @@
+#include "inifile.h"
+
+#include "fileio.h"
+
+#include <string_view>
+#include <vector>
+
+namespace orlenza {
+
+namespace {
+
+// One line of the file as byte offsets: [begin, end) is its content without
+// the line end; next is where the following line starts.
+struct IniLine
+{
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+
+std::vector<IniLine> cutLines(std::string_view text)
+{
+    std::vector<IniLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        lines.push_back({start, end, next});
+        start = next;
+    }
+    return lines;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Parsed
+{
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // section or key name
+    std::string_view value; // key value
+};
+
+Parsed parseLine(std::string_view line)
+{
+    Parsed parsed;
+    const std::string_view t = trimmed(line);
+    if (t.empty() || t.front() == ';')
+        return parsed;
+    if (t.front() == '[') {
+        // The last "]" closes the name: in GBK a "]" byte may also end a
+        // two-byte character inside the name.
+        const std::size_t close = t.rfind(']');
+        if (close != std::string_view::npos && close > 0) {
+            parsed.kind = LineKind::Section;
+            parsed.name = trimmed(t.substr(1, close - 1));
+        }
+        return parsed;
+    }
+    const std::size_t eq = t.find('='); // "=" never occurs inside a GBK character
+    if (eq == std::string_view::npos)
+        return parsed;
+    parsed.kind = LineKind::Key;
+    parsed.name = trimmed(t.substr(0, eq));
+    parsed.value = trimmed(t.substr(eq + 1));
+    return parsed;
+}
+
+// Where a key stands in the text, or where it should go.
+struct KeyPlace
+{
+    bool sectionFound = false;
+    bool keyFound = false;
+    IniLine keyLine{};
+    std::size_t insertAt = 0; // end of the section's last key line (or its header)
+};
+
+KeyPlace findKey(std::string_view text, std::string_view section, std::string_view key)
+{
+    KeyPlace place;
+    bool inSection = false;
+    bool sectionDone = false;
+    for (const IniLine &line : cutLines(text)) {
+        const Parsed parsed = parseLine(text.substr(line.begin, line.end - line.begin));
+        if (parsed.kind == LineKind::Section) {
+            if (inSection) {
+                sectionDone = true; // the first section of that name wins
+                break;
+            }
+            if (!sectionDone && parsed.name == section) {
+                inSection = true;
+                place.sectionFound = true;
+                place.insertAt = line.next;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (parsed.kind == LineKind::Key) {
+            if (parsed.name == key) {
+                place.keyFound = true;
+                place.keyLine = line;
+                return place;
+            }
+            place.insertAt = line.next;
+        }
+    }
+    return place;
+}
+
+std::string lineEndOf(std::string_view text)
+{
+    const std::size_t lf = text.find('\n');
+    if (lf == std::string_view::npos)
+        return "\r\n";
+    return (lf > 0 && text[lf - 1] == '\r') ? "\r\n" : "\n";
+}
+
+bool holdsLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+} // namespace
+
+std::string readIniKey(const std::filesystem::path &file, const std::string &section,
+                       const std::string &key)
+{
+    const std::string text = readFileText(file);
+    const KeyPlace place = findKey(text, section, key);
+    if (!place.keyFound)
+        return {};
+    return std::string(parseLine(std::string_view(text).substr(
+                                     place.keyLine.begin, place.keyLine.end - place.keyLine.begin))
+                           .value);
+}
+
+std::string withIniKey(const std::string &fileText, const std::string &section,
+                       const std::string &key, const std::string &value)
+{
+    const KeyPlace place = findKey(fileText, section, key);
+    const std::string eol = lineEndOf(fileText);
+    const std::string keyLine = key + "=" + value;
+    std::string out;
+    if (place.keyFound) {
+        out.reserve(fileText.size() + keyLine.size());
+        out.append(fileText, 0, place.keyLine.begin);
+        out += keyLine;
+        out.append(fileText, place.keyLine.end, std::string::npos);
+        return out;
+    }
+    if (place.sectionFound) {
+        out.append(fileText, 0, place.insertAt);
+        // The section's last line may be the file's last, without a line end.
+        if (!out.empty() && out.back() != '\n')
+            out += eol;
+        out += keyLine;
+        out += eol;
+        out.append(fileText, place.insertAt, std::string::npos);
+        return out;
+    }
+    out = fileText;
+    if (!out.empty() && out.back() != '\n')
+        out += eol;
+    out += "[" + section + "]" + eol + keyLine + eol;
+    return out;
+}
+
+bool writeIniKey(const std::filesystem::path &file, const std::string &section,
+                 const std::string &key, const std::string &value)
+{
+    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
+        return false;
+    if (key.empty() || key.find('=') != std::string::npos)
+        return false;
+    std::error_code ec;
+    std::string text;
+    if (std::filesystem::exists(file, ec)) {
+        FileRead read = readWholeFile(file);
+        if (!read.ok)
+            return false; // never replace a file whose content we could not see
+        text = std::move(read.bytes);
+    }
+    const std::string updated = withIniKey(text, section, key, value);
+    if (updated == text)
+        return true;
+    return writeWholeFile(file, updated);
+}
+
+} // namespace orlenza

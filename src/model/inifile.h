@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// One-key access to the settings file (an INI file in GBK with CR LF).
+//
+// Syntax decisions: section and key names match byte for byte; blanks and
+// tabs around names and around "=" are ignored when reading; lines starting
+// with ";" are comments; the first occurrence of a section or key wins.
+namespace orlenza {
+
+// The value of a key, the empty text when the file, section or key is absent.
+std::string readIniKey(const std::filesystem::path &file, const std::string &section,
+                       const std::string &key);
+
+// The text of a whole settings file with one key written: the section and key
+// are added where missing, every other byte stays as it was. New lines use
+// the file's own line ends (CR LF for a file that has none yet).
+std::string withIniKey(const std::string &fileText, const std::string &section,
+                       const std::string &key, const std::string &value);
+
+// Writes one key into the file (created when absent). Refuses, and returns
+// false without touching the file, a section, key or value that holds CR or
+// LF (it would inject lines), an empty key or a key holding "=". Also false
+// when the file exists but cannot be read, or cannot be written.
+bool writeIniKey(const std::filesystem::path &file, const std::string &section,
+                 const std::string &key, const std::string &value);
+
+} // namespace orlenza

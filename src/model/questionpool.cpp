@@ -1,0 +1,79 @@
+#include "questionpool.h"
+
+#include <unordered_set>
+
+namespace orlenza {
+
+namespace {
+
+constexpr std::size_t groupField = 4;
+constexpr std::size_t numberField = 1;
+constexpr std::size_t poolEntryFields = 8;
+
+} // namespace
+
+TextList groupItems(const TextList &bankLines)
+{
+    TextList items;
+    items.reserve(bankLines.size());
+    for (const auto &line : bankLines)
+        items.push_back(lineField(line, groupField));
+    return items;
+}
+
+std::vector<std::size_t> duplicatePositions(const TextList &items)
+{
+    // std::string compares and hashes its bytes, so the set matches byte for
+    // byte, as the pool does.
+    std::unordered_set<std::string> seen;
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!seen.insert(items[i]).second)
+            positions.push_back(i);
+    }
+    return positions;
+}
+
+TextList removeDuplicates(const TextList &items)
+{
+    std::unordered_set<std::string> seen;
+    TextList distinct;
+    for (const auto &item : items) {
+        if (seen.insert(item).second)
+            distinct.push_back(item);
+    }
+    return distinct;
+}
+
+TextList buildPool(const TextList &bankLines, const std::string &group)
+{
+    TextList pool;
+    TextList entryFields(poolEntryFields);
+    for (const auto &line : bankLines) {
+        const TextList fields = splitFields(line);
+        if (fieldAt(fields, groupField) != group)
+            continue;
+        for (std::size_t n = 1; n <= poolEntryFields; ++n)
+            entryFields[n - 1] = fieldAt(fields, n);
+        pool.push_back(joinTexts(entryFields, "#"));
+    }
+    return pool;
+}
+
+bool removeDrawnLine(TextList &bankLines, const std::string &number, const std::string &group)
+{
+    // Both the number and the group must match: question numbers are often
+    // counted afresh in every group, and a match on the number alone would
+    // take another group's question out of the bank and leave the drawn one
+    // in it, to be drawn again.
+    for (std::size_t i = bankLines.size(); i-- > 0;) {
+        const TextList fields = splitFields(bankLines[i]);
+        if (fieldAt(fields, numberField) == number && fieldAt(fields, groupField) == group) {
+            bankLines.erase(bankLines.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace orlenza

@@ -1,0 +1,171 @@
+#include "rankinggeometry.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+// Every product and sum here must be rounded on its own: a product fused with
+// the next addition (an FMA) rounds once where the chart's arithmetic rounds
+// twice, and moves bar edges by a pixel.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#elif defined(_MSC_VER)
+#pragma fp_contract(off)
+#endif
+
+namespace orlenza {
+
+namespace {
+
+// The constants of one half of the chart.
+struct ChartFrame
+{
+    double left;     // left edge of the first bar
+    double span;     // from the first bar's left edge to the last bar's right edge
+    double zeroLine; // bar top for a score of 0
+    int bottom;      // bottom edge of every bar
+};
+
+constexpr ChartFrame monitorFrame{50.0, 700.0, 410.0, 413};
+constexpr ChartFrame audienceFrame{64.0, 896.0, 525.0, 529};
+
+constexpr double audienceScale = 1.28;
+constexpr double scoreFontDivisor = 2.4;
+constexpr const char *numberSuffix = "\xBA\xC5"; // "号" in GBK
+
+// Knuth's TwoSum: s = RN(a + b) and e with a + b = s + e exactly.
+void twoSum(double a, double b, double &s, double &e)
+{
+    s = a + b;
+    const double bv = s - a;
+    const double av = s - bv;
+    e = (a - av) + (b - bv);
+}
+
+// a + b rounded to odd: the exact sum when it is a double, otherwise the one
+// of its two neighbouring doubles whose last significand bit is 1.
+double addRoundToOdd(double a, double b)
+{
+    double s = 0.0;
+    double e = 0.0;
+    twoSum(a, b, s, e);
+    if (e == 0.0 || !std::isfinite(s))
+        return s;
+    if ((std::bit_cast<std::uint64_t>(s) & 1u) != 0)
+        return s;
+    return std::nextafter(s, e > 0.0 ? std::numeric_limits<double>::infinity()
+                                     : -std::numeric_limits<double>::infinity());
+}
+
+} // namespace
+
+double correctlyRoundedSum(double a, double b, double c)
+{
+    // Boldo and Melquiond's correctly rounded sum of three: the two error
+    // terms are added with rounding to odd, which keeps the sticky
+    // information that a second rounding to nearest needs.
+    double uh = 0.0;
+    double ul = 0.0;
+    twoSum(b, c, uh, ul);
+    double th = 0.0;
+    double tl = 0.0;
+    twoSum(a, uh, th, tl);
+    if (!std::isfinite(th))
+        return (a + b) + c;
+    return th + addRoundToOdd(tl, ul);
+}
+
+int truncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0)
+        return std::numeric_limits<int>::max();
+    if (value <= -2147483649.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value); // in range: truncates toward zero
+}
+
+RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t barWidth,
+                                 std::int32_t barLabelFontSize)
+{
+    const double W = barWidth;
+    const double L = barLabelFontSize;
+
+    RankingChart chart;
+    chart.monitorScoreFontPx = truncateToInt(W / scoreFontDivisor);
+    chart.audienceScoreFontPx = truncateToInt((W * audienceScale) / scoreFontDivisor);
+    chart.monitorLabelFontPx = barLabelFontSize;
+    chart.audienceLabelFontPx = truncateToInt(L * audienceScale);
+
+    const std::size_t count = contestantLines.size();
+    if (count == 0)
+        return chart;
+
+    std::vector<TextList> fields;
+    fields.reserve(count);
+    std::vector<std::int32_t> scores;
+    scores.reserve(count);
+    for (const auto &line : contestantLines) {
+        fields.push_back(splitFields(line));
+        scores.push_back(textToInt(fieldAt(fields.back(), 5)));
+    }
+    const double T = *std::max_element(scores.begin(), scores.end());
+
+    // The gap between two bars. With one bar there is no gap to share out:
+    // the bar simply stands at the first bar's place.
+    const double N = static_cast<double>(count);
+    const double w = W * audienceScale;
+    double g = 0.0;
+    double ga = 0.0;
+    if (count > 1) {
+        g = (monitorFrame.span - W * N) / (N - 1.0);
+        ga = (audienceFrame.span - (W * N) * audienceScale) / (N - 1.0);
+    }
+    const double p = W + g;
+    const double pa = w + ga;
+    if (count > 1) {
+        chart.monitorPitch = p;
+        chart.audiencePitch = pa;
+    }
+
+    // The bar top for score s: the highest score reaches y 0, a score of 0
+    // the zero line. Without a positive highest score nothing can be scaled,
+    // and every bar stays on the zero line.
+    const auto barTop = [T](double s, double zeroLine) {
+        if (!(T > 0.0))
+            return truncateToInt(zeroLine);
+        return truncateToInt(zeroLine - (s * zeroLine) / T);
+    };
+
+    chart.bars.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double j1 = static_cast<double>(i); // j - 1
+        const double s = scores[i];
+
+        const double u = p * j1;
+        const double ua = pa * j1;
+
+        ChartBar bar;
+        bar.monitor.left = truncateToInt(u + monitorFrame.left);
+        bar.monitor.top = barTop(s, monitorFrame.zeroLine);
+        bar.monitor.right = truncateToInt(correctlyRoundedSum(u, W, monitorFrame.left));
+        bar.monitor.bottom = monitorFrame.bottom;
+
+        bar.audience.left = truncateToInt(ua + audienceFrame.left);
+        bar.audience.top = barTop(s, audienceFrame.zeroLine);
+        bar.audience.right = truncateToInt(correctlyRoundedSum(ua, w, audienceFrame.left));
+        bar.audience.bottom = audienceFrame.bottom;
+
+        bar.scoreText = fieldAt(fields[i], 5);
+        bar.numberText = fieldAt(fields[i], 1) + numberSuffix;
+        bar.nameText = fieldAt(fields[i], 2);
+        chart.bars.push_back(std::move(bar));
+    }
+    return chart;
+}
+
+} // namespace orlenza

@@ -1,0 +1,72 @@
+#include "scoreline.h"
+
+namespace orlenza {
+
+namespace {
+
+constexpr std::string_view lineBreak = "\r\n";
+
+bool startsWithContestant(const TextList &fields, const std::string &number,
+                          const std::string &name, const std::string &unit,
+                          const std::string &photo)
+{
+    return fieldAt(fields, 1) == number && fieldAt(fields, 2) == name
+        && fieldAt(fields, 3) == unit && fieldAt(fields, 4) == photo;
+}
+
+} // namespace
+
+std::string composeContestantLine(const std::string &number, const std::string &name,
+                                  const std::string &unit, const std::string &photo,
+                                  std::int32_t score)
+{
+    return joinTexts({number, name, unit, photo, decimalText(score)}, "#");
+}
+
+ScoreReplacement replaceContestantLine(const std::string &fileText, const std::string &oldLine,
+                                       const std::string &newLine)
+{
+    ScoreReplacement result;
+    // Every piece is kept, empty ones too, so joining them again with CR LF
+    // gives back the text as read (the empty text gives no pieces and joins
+    // to the empty text).
+    TextList lines = splitLines(fileText);
+    if (!oldLine.empty()) {
+        for (auto &line : lines) {
+            if (line == oldLine) {
+                line = newLine;
+                ++result.replaced;
+            }
+        }
+    }
+    result.text = joinTexts(lines, lineBreak);
+    return result;
+}
+
+bool oldLineIsCurrentContestant(const std::string &oldLine, const std::string &number,
+                                const std::string &name, const std::string &unit,
+                                const std::string &photo)
+{
+    return !oldLine.empty() && startsWithContestant(splitFields(oldLine), number, name, unit, photo);
+}
+
+std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::string &number,
+                                        const std::string &name, const std::string &unit,
+                                        const std::string &photo)
+{
+    for (const auto &line : splitRecordLines(fileText)) {
+        const TextList fields = splitFields(line);
+        if (fields.size() <= 5 && startsWithContestant(fields, number, name, unit, photo))
+            return textToInt(fieldAt(fields, 5));
+    }
+    return std::nullopt;
+}
+
+std::int32_t applyPoints(std::int32_t score, std::int32_t points, bool add)
+{
+    const std::int64_t s = score;
+    const std::int64_t p = points;
+    return clampToInt32(add ? s + p : s - p);
+}
+
+} // namespace orlenza

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "textutil.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The contestant's line as the scoring writes it back into the contestants
+// file, and the replacement of that line in the file's text.
+namespace orlenza {
+
+// number#name#unit#photo#score, the score as its decimal text: always five
+// fields.
+std::string composeContestantLine(const std::string &number, const std::string &name,
+                                  const std::string &unit, const std::string &photo,
+                                  std::int32_t score);
+
+// The outcome of a replacement: the new file text and how many lines changed.
+struct ScoreReplacement
+{
+    std::string text;
+    int replaced = 0;
+};
+
+// Replaces every whole line (cut at CR LF) of the file text that equals
+// oldLine byte for byte by newLine; an empty oldLine replaces nothing. Every
+// other byte stays as it was, every CR LF and a final CR LF included, so with
+// no match the text comes back unchanged.
+ScoreReplacement replaceContestantLine(const std::string &fileText, const std::string &oldLine,
+                                       const std::string &newLine);
+
+// Whether the noted line belongs to the current contestant: it is not empty
+// and its first four fields are the contestant's number, name, unit and photo.
+bool oldLineIsCurrentContestant(const std::string &oldLine, const std::string &number,
+                                const std::string &name, const std::string &unit,
+                                const std::string &photo);
+
+// The score that the file holds for a contestant: field 5, as an integer, of
+// the first non-empty line whose first four fields are the contestant's and
+// that has at most five fields. None when no line is the contestant's.
+std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::string &number,
+                                        const std::string &name, const std::string &unit,
+                                        const std::string &photo);
+
+// The score plus (add) or minus the points. A result beyond the signed 32-bit
+// range gives the nearest limit instead of wrapping round.
+std::int32_t applyPoints(std::int32_t score, std::int32_t points, bool add);
+
+} // namespace orlenza

@@ -1,0 +1,77 @@
+#include "gbk.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace orlenza::gbk {
+
+namespace {
+
+// One iconv conversion; stops at the first sequence it cannot convert when
+// `lossy` is false, replaces it (one byte skipped) when it is true.
+std::optional<std::string> convert(const char *to, const char *from, std::string_view in,
+                                   const std::string &replacement, bool lossy)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out;
+    out.reserve(in.size() * 2 + 8);
+    char *src = const_cast<char *>(in.data());
+    size_t srcLeft = in.size();
+    char buffer[4096];
+    bool failed = false;
+    while (srcLeft > 0) {
+        char *dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        out.append(buffer, sizeof buffer - dstLeft);
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ (not convertible) or EINVAL (cut off at the end).
+        if (!lossy) {
+            failed = true;
+            break;
+        }
+        out += replacement;
+        ++src;
+        --srcLeft;
+    }
+    iconv_close(cd);
+    if (failed)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+QString decode(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    const auto utf8 = convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", true);
+    return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : QString();
+}
+
+std::optional<std::string> encode(const QString &text)
+{
+    if (text.isEmpty())
+        return std::string();
+    const QByteArray utf8 = text.toUtf8();
+    return convert("GBK", "UTF-8", std::string_view(utf8.constData(), size_t(utf8.size())), {},
+                   false);
+}
+
+std::string encodeKnown(const QString &text)
+{
+    return encode(text).value_or(std::string());
+}
+
+std::string toUtf8(std::string_view bytes)
+{
+    return decode(bytes).toStdString();
+}
+
+} // namespace orlenza::gbk

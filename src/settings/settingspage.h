@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace orlenza {
+
+class Console;
+class PictureBox;
+
+// The back-office settings page over the left half: shows the basic
+// settings, the rules, the contestants and the question bank for editing,
+// saves them and has the console catch up. It exists so that the operator
+// can prepare a contest without leaving the program; it keeps no state of
+// its own beyond the texts of its controls.
+class SettingsPage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the page (hidden) in front of the console and connects the
+    // cover's double-click and the page's buttons.
+    explicit SettingsPage(Console &console, QObject *parent = nullptr);
+
+    // Shows the page and fills every box from the data files.
+    void open();
+    // Hides the page; nothing is saved.
+    void close();
+
+    void saveBasicSettings();
+    void saveContestants();
+    void saveQuestionBank();
+    void openContestantsDocument();
+    void openBankDocument();
+
+    PictureBox *page() const { return m_page; }
+
+private:
+    void build();
+    QLineEdit *lineEdit(const char *name) const;
+    QPlainTextEdit *textBox(const char *name) const;
+    QPushButton *button(const char *name) const;
+
+    // A box's text as the GBK bytes of a data file (line breaks as CR LF);
+    // nullopt, after telling the operator, when GBK cannot hold it.
+    std::optional<std::string> fileBytes(const QString &text, const char *label);
+    void refuseLineBreak(const char *label);
+    // A write that failed: which file, where it lies, and what was not done.
+    void reportWriteFailure(const std::filesystem::path &file, const QString &outcome);
+    // After a successful write: the busy caption while the console catches
+    // up, then the rest caption and the message.
+    void catchUp(QPushButton *button, void (Console::*routine)());
+    void openDocument(const std::filesystem::path &file, bool maximised);
+
+    Console &m_console;
+    QPointer<PictureBox> m_page;
+};
+
+} // namespace orlenza

@@ -1,0 +1,956 @@
+#include "contestrig.h"
+#include "inifile.h"
+#include "listbox.h"
+#include "picturebox.h"
+#include "shapebox.h"
+#include "transparentlabel.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+using namespace orlenza;
+using namespace orlenza::test;
+
+namespace {
+
+const QString kIni = QStringLiteral("data/比赛信息.ini");
+const QString kRules = QStringLiteral("data/比赛规则.txt");
+const QString kContestants = QStringLiteral("data/选手.txt");
+const QString kBank = QStringLiteral("data/题库.txt");
+
+// A settings file with every key, a comment and a section the page does not
+// know, so that a save can be checked byte for byte.
+QString settingsText(const QStringList &v)
+{
+    return QStringLiteral("; 竞赛设置\r\n[比赛信息]\r\n比赛名称=%1\r\n主办单位=%2\r\n界面风格=测试风格\r\n"
+                          "[字号]\r\n主标题字号=%3\r\n副标题字号=%4\r\n比赛规则字号=%5\r\n问题字号=%6\r\n"
+                          "答案字号=%7\r\n柱下字号=%12\r\n[风险题分值]\r\n分值1=%8\r\n分值2=%9\r\n"
+                          "分值3=%10\r\n[柱宽]\r\n柱宽=%11\r\n[自定义按钮名称]\r\n自定义按钮1=%13\r\n"
+                          "自定义按钮2=%14\r\n[其他]\r\n保留=原样\r\n")
+        .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8])
+        .arg(v[9], v[10], v[11], v[12], v[13]);
+}
+
+// The fourteen boxes, in the order of the values above.
+const char *const kBoxes[] = {
+    "编辑框比赛名称",    "编辑框主办单位",    "编辑框主标题字号",  "编辑框副标题字号",
+    "编辑框规则字号",    "编辑框问题字号",    "编辑框答案字号",    "编辑框风险题分值1",
+    "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",    "编辑框柱下字号",
+    "编辑框自定义按钮1名称", "编辑框自定义按钮2名称",
+};
+
+const QStringList kOldValues = {"旧的竞赛", "旧单位", "36", "20", "20", "24", "22",
+                                "10",       "20",     "30", "60", "16", "求助", ""};
+const QStringList kNewValues = {"新的竞赛", "新单位", "40", "22", "18", "26", "24",
+                                "5",        "15",     "25", "50", "14", "场外求助", "抢答"};
+
+QLineEdit *edit(const ConsoleRig &rig, const char *name)
+{
+    auto *e = rig.window->findChild<QLineEdit *>(QString::fromUtf8(name));
+    if (!e)
+        qFatal("no such line edit");
+    return e;
+}
+
+QPlainTextEdit *box(const ConsoleRig &rig, const char *name)
+{
+    auto *b = rig.window->findChild<QPlainTextEdit *>(QString::fromUtf8(name));
+    if (!b)
+        qFatal("no such text box");
+    return b;
+}
+
+QPushButton *button(const ConsoleRig &rig, const char *name)
+{
+    auto *b = rig.window->findChild<QPushButton *>(QString::fromUtf8(name));
+    if (!b)
+        qFatal("no such button");
+    return b;
+}
+
+QWidget *page(const ConsoleRig &rig)
+{
+    return rig.window->control(QStringLiteral("图片框后台设置"));
+}
+
+// The operator's double-click on the monitor's cover itself.
+void doubleClickCover(ConsoleRig &rig)
+{
+    QTest::mouseDClick(rig.window->control(QStringLiteral("图片框比赛封面")), Qt::LeftButton);
+}
+
+QByteArray gbk(const QString &text)
+{
+    const std::string bytes = gbkBytes(text);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// What the four data files hold (nullopt: absent).
+using Snapshot = std::map<QString, std::optional<QByteArray>>;
+
+Snapshot snapshot(const ContestFolder &folder)
+{
+    Snapshot s;
+    for (const QString &f : {kIni, kRules, kContestants, kBank})
+        s[f] = QFile::exists(folder.file(f)) ? std::optional(folder.readBytes(f)) : std::nullopt;
+    return s;
+}
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+void writeFixture(ContestFolder &folder)
+{
+    folder.writeStandardContest();
+    folder.writeText(kIni, settingsText(kOldValues));
+}
+
+} // namespace
+
+// The back-office settings page: its controls, opening and closing, the
+// three saves and the two document openers.
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void look();
+    void tabOrder();
+
+    void openFillsBoxes_data();
+    void openFillsBoxes();
+    void openWithoutFiles();
+    void openSteps();
+    void closeAndReopenShowsFiles();
+    void doubleClickOnlyOnTopCover();
+
+    void basicSaveWritesKeys();
+    void basicSaveIntoAbsentSettingsFile();
+    void basicSaveWritesEditedRules();
+    void basicSaveKeepsUntouchedRules();
+    void busyCaptionWhileCatchingUp_data();
+    void busyCaptionWhileCatchingUp();
+    void fileSaveWritesBoxAsTyped_data();
+    void fileSaveWritesBoxAsTyped();
+    void contestantsSaveRefillsList();
+    void bankSaveRefillsGroupsFromMemory();
+
+    void saveFailure_data();
+    void saveFailure();
+    void rulesWriteFailureStopsReload();
+
+    void openDocument_data();
+    void openDocument();
+};
+
+void TestSettingsPage::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// ------------------------------------------------------------- controls
+
+void TestSettingsPage::controls_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+
+    struct Row
+    {
+        const char *name, *kind, *parent;
+        QRect place;
+        const char *text;
+    };
+    const char *page = "图片框后台设置";
+    const Row rows[] = {
+        {"图片框后台设置", "orlenza::PictureBox", "左屏框", {0, 0, 1024, 768}, ""},
+        {"按钮21", "QPushButton", page, {978, 5, 40, 40}, "关闭"},
+        {"分组框1", "QGroupBox", page, {27, 151, 440, 592}, " 基本设置"},
+        {"标签3", "QLabel", "分组框1", {21, 40, 56, 24}, "比赛名称"},
+        {"编辑框比赛名称", "QLineEdit", "分组框1", {84, 40, 216, 24}, ""},
+        {"标签5", "QLabel", "分组框1", {324, 40, 36, 24}, "字号"},
+        {"编辑框主标题字号", "QLineEdit", "分组框1", {364, 40, 49, 24}, ""},
+        {"标签4", "QLabel", "分组框1", {21, 82, 56, 24}, "主办单位"},
+        {"编辑框主办单位", "QLineEdit", "分组框1", {84, 82, 216, 24}, ""},
+        {"标签6", "QLabel", "分组框1", {324, 82, 36, 24}, "字号"},
+        {"编辑框副标题字号", "QLineEdit", "分组框1", {364, 82, 49, 24}, ""},
+        {"标签7", "QLabel", "分组框1", {21, 121, 56, 24}, "比赛规则"},
+        {"编辑框比赛规则", "QPlainTextEdit", "分组框1", {84, 122, 330, 144}, ""},
+        {"外形框3", "orlenza::ShapeBox", "分组框1", {22, 280, 395, 8}, ""},
+        {"标签8", "QLabel", "分组框1", {21, 293, 56, 24}, "规则字号"},
+        {"编辑框规则字号", "QLineEdit", "分组框1", {84, 293, 49, 24}, ""},
+        {"标签9", "QLabel", "分组框1", {162, 294, 56, 24}, "问题字号"},
+        {"编辑框问题字号", "QLineEdit", "分组框1", {225, 294, 49, 24}, ""},
+        {"标签10", "QLabel", "分组框1", {302, 294, 56, 24}, "答案字号"},
+        {"编辑框答案字号", "QLineEdit", "分组框1", {365, 294, 49, 24}, ""},
+        {"外形框4", "orlenza::ShapeBox", "分组框1", {22, 331, 395, 8}, ""},
+        {"标签11", "QLabel", "分组框1", {21, 338, 387, 24},
+         "风险题分值（3种，从低到高填写，须与题库分值设置保持一致）"},
+        {"标签12", "QLabel", "分组框1", {21, 365, 56, 24}, "分值1"},
+        {"编辑框风险题分值1", "QLineEdit", "分组框1", {84, 365, 49, 24}, ""},
+        {"标签13", "QLabel", "分组框1", {162, 366, 56, 24}, "分值2"},
+        {"编辑框风险题分值2", "QLineEdit", "分组框1", {225, 366, 49, 24}, ""},
+        {"标签14", "QLabel", "分组框1", {302, 366, 56, 24}, "分值3"},
+        {"编辑框风险题分值3", "QLineEdit", "分组框1", {365, 366, 49, 24}, ""},
+        {"外形框5", "orlenza::ShapeBox", "分组框1", {22, 405, 395, 8}, ""},
+        {"标签15", "QLabel", "分组框1", {24, 424, 112, 24}, "排名柱状图立柱宽度"},
+        {"编辑框立柱宽度", "QLineEdit", "分组框1", {150, 424, 49, 24}, ""},
+        {"标签16", "QLabel", "分组框1", {245, 425, 115, 24}, "柱下选手信息字号"},
+        {"编辑框柱下字号", "QLineEdit", "分组框1", {364, 425, 49, 24}, ""},
+        {"外形框6", "orlenza::ShapeBox", "分组框1", {22, 464, 395, 8}, ""},
+        {"标签17", "QLabel", "分组框1", {24, 481, 96, 24}, "自定义按钮1名称"},
+        {"编辑框自定义按钮1名称", "QLineEdit", "分组框1", {127, 481, 70, 24}, ""},
+        {"标签18", "QLabel", "分组框1", {245, 482, 91, 24}, "自定义按钮2名称"},
+        {"编辑框自定义按钮2名称", "QLineEdit", "分组框1", {343, 482, 70, 24}, ""},
+        {"按钮保存基本设置", "QPushButton", "分组框1", {22, 536, 395, 40}, "保存以上设置"},
+        {"分组框2", "QGroupBox", page, {492, 151, 503, 272}, " 选手设置 "},
+        {"标签19", "QLabel", "分组框2", {25, 39, 399, 24},
+         "每个选手一行，最后不要有空行，各要素之间用#隔开，格式如下："},
+        {"标签20", "QLabel", "分组框2", {25, 64, 399, 24},
+         "序号 # 姓名 # 选手单位或部职别 # 选手照片名称 # 起始分数"},
+        {"编辑框选手", "QPlainTextEdit", "分组框2", {25, 100, 453, 100}, ""},
+        {"按钮保存选手", "QPushButton", "分组框2", {25, 214, 220, 40}, "保存以上设置"},
+        {"按钮打开选手文档", "QPushButton", "分组框2", {258, 214, 220, 40}, "在TXT文档中编辑"},
+        {"分组框3", "QGroupBox", page, {492, 440, 503, 303}, " 题库维护 "},
+        {"标签22", "QLabel", "分组框3", {24, 41, 399, 24},
+         "每道题目一行，最后不要有空行，各要素之间用#隔开，格式如下："},
+        {"标签21", "QLabel", "分组框3", {24, 66, 427, 24},
+         "题号 # 主观题/客观题 # 题型 # 分组 # 分值 # 限时（秒） # 问题 # 答案"},
+        {"编辑框题库", "QPlainTextEdit", "分组框3", {25, 100, 453, 123}, ""},
+        {"按钮保存题库", "QPushButton", "分组框3", {25, 245, 220, 40}, "保存以上设置"},
+        {"按钮打开题库文档", "QPushButton", "分组框3", {258, 245, 220, 40}, "在TXT文档中编辑"},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.kind) << QString::fromUtf8(r.parent)
+                              << r.place << QString::fromUtf8(r.text);
+}
+
+void TestSettingsPage::controls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    QWidget *w = rig.window->control(name);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), name);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), kind);
+    QCOMPARE(w->parentWidget(), rig.window->control(parent));
+    QCOMPARE(w->geometry(), place);
+    if (auto *b = qobject_cast<QPushButton *>(w))
+        QCOMPARE(b->text(), text);
+    else if (auto *g = qobject_cast<QGroupBox *>(w))
+        QCOMPARE(g->title(), text);
+    else if (auto *l = qobject_cast<QLabel *>(w))
+        QCOMPARE(l->text(), text);
+    else if (auto *e = qobject_cast<QLineEdit *>(w))
+        QVERIFY(e->text().isEmpty());
+    // Only the page starts hidden.
+    QCOMPARE(w->isHidden(), name == QStringLiteral("图片框后台设置"));
+    // Every control lies within its parent.
+    QVERIFY(w->parentWidget()->rect().contains(w->geometry()));
+}
+
+void TestSettingsPage::look()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const QColor pageColour(0xF3, 0xF2, 0xD6);
+
+    // The page stands in front of the monitor and the three panels.
+    QVERIFY(rig.isTopOf(QStringLiteral("图片框后台设置")));
+    if (QFile::exists(QStringLiteral(":/builtin/settings.jpg")))
+        QVERIFY(rig.window->pictureBox(QStringLiteral("图片框后台设置"))->hasPicture());
+
+    const QFont toolkit = QApplication::font();
+    for (auto *g : page(rig)->findChildren<QGroupBox *>()) {
+        QCOMPARE(g->font().pixelSize(), 16);
+        QVERIFY(g->font().bold());
+        QCOMPARE(g->font().family(), QStringLiteral("微软雅黑"));
+        QCOMPARE(g->palette().color(QPalette::Window), pageColour);
+        QCOMPARE(g->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        QVERIFY(g->autoFillBackground());
+    }
+    for (auto *l : page(rig)->findChildren<QLabel *>()) {
+        QCOMPARE(l->font(), toolkit);
+        QCOMPARE(l->palette().color(QPalette::Window), pageColour);
+        QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(l->autoFillBackground());
+        QVERIFY(!l->wordWrap());
+        // Every label's text fits on one line of its box.
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width() + 8,
+                 qPrintable(l->objectName()));
+    }
+    for (auto *b : page(rig)->findChildren<QPushButton *>())
+        QCOMPARE(b->font(), toolkit);
+    for (auto *s : page(rig)->findChildren<ShapeBox *>()) {
+        QCOMPARE(s->look(), ShapeBox::Look::HorizontalLine);
+        QCOMPARE(s->palette().color(QPalette::Window), pageColour);
+    }
+
+    const QStringList centred = {"编辑框主标题字号",  "编辑框副标题字号",  "编辑框规则字号",
+                                 "编辑框问题字号",    "编辑框答案字号",    "编辑框风险题分值1",
+                                 "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",
+                                 "编辑框柱下字号",    "编辑框自定义按钮1名称",
+                                 "编辑框自定义按钮2名称"};
+    const auto edits = page(rig)->findChildren<QLineEdit *>();
+    QCOMPARE(edits.size(), 14);
+    for (QLineEdit *e : edits) {
+        QCOMPARE(e->font(), toolkit);
+        QCOMPARE(e->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(e->alignment() & Qt::AlignHorizontal_Mask,
+                 centred.contains(e->objectName()) ? Qt::AlignHCenter : Qt::AlignLeft);
+        // No limit on the length of the text.
+        e->setText(QString(40000, QLatin1Char('9')));
+        QCOMPARE(e->text().size(), 40000);
+    }
+    const auto boxes = page(rig)->findChildren<QPlainTextEdit *>();
+    QCOMPARE(boxes.size(), 3);
+    for (QPlainTextEdit *b : boxes) {
+        QCOMPARE(b->font(), toolkit);
+        QCOMPARE(b->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(b->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(b->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(b->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void TestSettingsPage::tabOrder()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const QStringList expected = {
+        "编辑框比赛名称",    "编辑框主标题字号",  "编辑框主办单位",    "编辑框副标题字号",
+        "编辑框比赛规则",    "编辑框规则字号",    "编辑框问题字号",    "编辑框答案字号",
+        "编辑框风险题分值1", "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",
+        "编辑框柱下字号",    "编辑框自定义按钮1名称", "编辑框自定义按钮2名称",
+        "按钮保存基本设置",  "编辑框选手",        "按钮保存选手",      "按钮打开选手文档",
+        "编辑框题库",        "按钮保存题库",      "按钮打开题库文档",  "按钮21"};
+    // The page's Tab stops in the order of the window's focus chain.
+    QWidget *first = rig.window->control(expected.first());
+    QStringList chain;
+    QWidget *w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && page(rig)->isAncestorOf(w))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first);
+    QCOMPARE(chain, expected);
+    // Tab leaves the multi-line boxes instead of typing into them.
+    for (QPlainTextEdit *b : page(rig)->findChildren<QPlainTextEdit *>())
+        QVERIFY(b->tabChangesFocus());
+}
+
+// ------------------------------------------------------------- opening
+
+void TestSettingsPage::openFillsBoxes_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("name") << "编辑框比赛名称" << "测试 竞赛";
+    QTest::newRow("organiser") << "编辑框主办单位" << "主办#单位";
+    QTest::newRow("title size") << "编辑框主标题字号" << "36";
+    QTest::newRow("subtitle size") << "编辑框副标题字号" << "20";
+    QTest::newRow("rules size") << "编辑框规则字号" << "abc";
+    QTest::newRow("question size") << "编辑框问题字号" << "24";
+    QTest::newRow("answer size") << "编辑框答案字号" << "22";
+    QTest::newRow("value 1") << "编辑框风险题分值1" << "10";
+    QTest::newRow("value 2") << "编辑框风险题分值2" << "20";
+    QTest::newRow("value 3") << "编辑框风险题分值3" << "30";
+    QTest::newRow("bar width") << "编辑框立柱宽度" << "60";
+    QTest::newRow("absent key") << "编辑框柱下字号" << "";
+    QTest::newRow("custom 1") << "编辑框自定义按钮1名称" << "求助";
+    QTest::newRow("empty value") << "编辑框自定义按钮2名称" << "";
+    QTest::newRow("rules, final line end kept") << "编辑框比赛规则" << "第一条\n\n第二条\n";
+    QTest::newRow("contestants") << "编辑框选手" << "1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90";
+    QTest::newRow("zero-byte bank") << "编辑框题库" << "";
+}
+
+void TestSettingsPage::openFillsBoxes()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, expected);
+    ContestFolder folder;
+    folder.writeText(kIni, QStringLiteral("[比赛信息]\r\n比赛名称=测试 竞赛\r\n主办单位=主办#单位\r\n"
+                                          "[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n比赛规则字号=abc\r\n"
+                                          "问题字号=24\r\n答案字号=22\r\n[风险题分值]\r\n分值1=10\r\n"
+                                          "分值2=20\r\n分值3=30\r\n[柱宽]\r\n柱宽=60\r\n"
+                                          "[自定义按钮名称]\r\n自定义按钮1=求助\r\n自定义按钮2=\r\n"));
+    folder.writeText(kRules, QStringLiteral("第一条\r\n\r\n第二条\r\n"));
+    folder.writeText(kContestants, QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90"));
+    folder.writeBytes(kBank, QByteArray());
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QVERIFY(!page(rig)->isHidden());
+    QWidget *w = rig.window->control(boxName);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        QCOMPARE(e->text(), expected);
+    else
+        QCOMPARE(qobject_cast<QPlainTextEdit *>(w)->toPlainText(), expected);
+}
+
+void TestSettingsPage::openWithoutFiles()
+{
+    ContestFolder folder; // an empty data folder
+    ConsoleRig rig(folder.path());
+    for (const char *name : kBoxes)
+        edit(rig, name)->setText(QStringLiteral("旧"));
+    for (const char *name : {"编辑框比赛规则", "编辑框选手", "编辑框题库"})
+        box(rig, name)->setPlainText(QStringLiteral("旧"));
+    doubleClickCover(rig);
+    for (const char *name : kBoxes)
+        QVERIFY2(edit(rig, name)->text().isEmpty(), name);
+    for (const char *name : {"编辑框比赛规则", "编辑框选手", "编辑框题库"})
+        QVERIFY2(box(rig, name)->toPlainText().isEmpty(), name);
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestSettingsPage::openSteps()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    rig.click(QStringLiteral("按钮3")); // the audience half shows the rules
+    rig.click(QStringLiteral("按钮比赛封面"));
+    rig.window->raisePair(QStringLiteral("图片框比赛规则")); // the room keeps the rules
+    rig.window->raisePair(QStringLiteral("图片框比赛封面"));
+    rig.window->control(QStringLiteral("右图片框比赛规则"))->raise();
+    button(rig, "按钮保存基本设置")->setText(QStringLiteral("正在更新数据，请稍候……"));
+
+    rig.settings->open();
+    QCOMPARE(button(rig, "按钮保存基本设置")->text(), QStringLiteral("保存以上设置"));
+    QVERIFY(!page(rig)->isHidden());
+    QVERIFY(rig.isTopOf(QStringLiteral("图片框后台设置")));
+    QCOMPARE(rig.window->focusWidget(), edit(rig, "编辑框比赛名称"));
+    // Nothing changes on the audience half.
+    QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛规则")));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestSettingsPage::closeAndReopenShowsFiles()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const Snapshot before = snapshot(folder);
+    doubleClickCover(rig);
+    edit(rig, "编辑框比赛名称")->setText(QStringLiteral("未保存的名称"));
+    box(rig, "编辑框选手")->setPlainText(QStringLiteral("未保存"));
+    box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("未保存"));
+
+    QTest::mouseClick(button(rig, "按钮21"), Qt::LeftButton);
+    QVERIFY(page(rig)->isHidden());
+    QCOMPARE(snapshot(folder), before); // nothing saved
+    // The boxes keep their texts while the page is hidden.
+    QCOMPARE(edit(rig, "编辑框比赛名称")->text(), QStringLiteral("未保存的名称"));
+
+    doubleClickCover(rig);
+    QCOMPARE(edit(rig, "编辑框比赛名称")->text(), QStringLiteral("旧的竞赛"));
+    QCOMPARE(box(rig, "编辑框选手")->toPlainText(),
+             QStringLiteral("1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90\n3#Z#三车间#3.jpg#-20"));
+    QCOMPARE(box(rig, "编辑框比赛规则")->toPlainText(), QStringLiteral("第一条规则\n第二条规则"));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestSettingsPage::doubleClickOnlyOnTopCover()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QWindow *handle = rig.window->windowHandle();
+    const QPoint onCover(60, 560); // inside the monitor area, window coordinates
+    QVERIFY(rig.window->control(QStringLiteral("图片框比赛封面"))
+                ->isAncestorOf(rig.window->childAt(onCover))
+            || rig.window->childAt(onCover) == rig.window->control(QStringLiteral("图片框比赛封面")));
+
+    // Another screen raised over the cover takes the double-click.
+    rig.click(QStringLiteral("按钮3"));
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, onCover);
+    QVERIFY(page(rig)->isHidden());
+
+    // With the cover on top again, the same double-click opens the page.
+    rig.click(QStringLiteral("按钮比赛封面"));
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, onCover);
+    QTRY_VERIFY(!page(rig)->isHidden());
+    QCOMPARE(edit(rig, "编辑框比赛名称")->text(), QStringLiteral("旧的竞赛"));
+
+    // While shown, the page lies over the console and takes its clicks.
+    QVERIFY(page(rig)->isAncestorOf(rig.window->childAt(QPoint(900, 100)))
+            || rig.window->childAt(QPoint(900, 100)) == page(rig));
+    QVERIFY(page(rig)->isAncestorOf(rig.window->childAt(onCover))
+            || rig.window->childAt(onCover) == page(rig));
+    rig.window->hide();
+}
+
+// ---------------------------------------------------------------- saves
+
+void TestSettingsPage::basicSaveWritesKeys()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const Snapshot before = snapshot(folder);
+    doubleClickCover(rig);
+    for (int i = 0; i < 14; ++i)
+        edit(rig, kBoxes[i])->setText(kNewValues[i]);
+    // A question drawn before the save is back after the reload.
+    rig.console->state().bankLines.pop_back();
+
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+
+    // The fourteen keys, and every other byte as it was (界面风格 included).
+    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(kNewValues)));
+    QCOMPARE(readIniKey(fsPath(folder.file(kIni)), gbkBytes("比赛信息"), gbkBytes("界面风格")),
+             gbkBytes("测试风格"));
+    QCOMPARE(folder.readBytes(kRules), *before.at(kRules));
+    QCOMPARE(folder.readBytes(kContestants), *before.at(kContestants));
+    QCOMPARE(folder.readBytes(kBank), *before.at(kBank));
+    // Reloaded.
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("新的竞赛"));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛名称")), QStringLiteral("新的竞赛"));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签主办单位")), QStringLiteral("新单位"));
+    QCOMPARE(rig.text(QStringLiteral("按钮10")), QStringLiteral("场外求助"));
+    QCOMPARE(rig.text(QStringLiteral("按钮7")), QStringLiteral("抢答"));
+    QCOMPARE(rig.console->state().barWidth, 50);
+    QCOMPARE(rig.console->state().bankLines.size(), std::size_t(3));
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+    QCOMPARE(button(rig, "按钮保存基本设置")->text(), QStringLiteral("保存以上设置"));
+    QVERIFY(!page(rig)->isHidden());
+}
+
+void TestSettingsPage::basicSaveIntoAbsentSettingsFile()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    folder.remove(kIni);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    for (int i = 0; i < 14; ++i)
+        edit(rig, kBoxes[i])->setText(kNewValues[i]);
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+
+    const char *const keys[][2] = {
+        {"比赛信息", "比赛名称"},   {"比赛信息", "主办单位"},       {"字号", "主标题字号"},
+        {"字号", "副标题字号"},     {"字号", "比赛规则字号"},       {"字号", "问题字号"},
+        {"字号", "答案字号"},       {"风险题分值", "分值1"},        {"风险题分值", "分值2"},
+        {"风险题分值", "分值3"},    {"柱宽", "柱宽"},               {"字号", "柱下字号"},
+        {"自定义按钮名称", "自定义按钮1"}, {"自定义按钮名称", "自定义按钮2"}};
+    for (int i = 0; i < 14; ++i)
+        QCOMPARE(readIniKey(fsPath(folder.file(kIni)), gbkBytes(QString::fromUtf8(keys[i][0])),
+                            gbkBytes(QString::fromUtf8(keys[i][1]))),
+                 gbkBytes(kNewValues[i]));
+    QVERIFY(!folder.readBytes(kIni).contains(gbk(QStringLiteral("界面风格"))));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("新的竞赛"));
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+}
+
+void TestSettingsPage::basicSaveWritesEditedRules()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("新规则一\n新规则二\n"));
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+    QCOMPARE(folder.readBytes(kRules), gbk(QStringLiteral("新规则一\r\n新规则二\r\n")));
+    // The rules screens show the edited rules after the reload.
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")), QStringLiteral("新规则一\n新规则二\n"));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛规则")), QStringLiteral("新规则一\n新规则二\n"));
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+}
+
+void TestSettingsPage::basicSaveKeepsUntouchedRules()
+{
+    // A rules file with a lone LF and a byte that is not GBK: the page cannot
+    // show it exactly, and a save that did not touch the rules keeps it.
+    ContestFolder folder;
+    writeFixture(folder);
+    const QByteArray rules = gbk(QStringLiteral("第一条\n第二条\r\n")) + QByteArray("\xFF", 1);
+    folder.writeBytes(kRules, rules);
+    ConsoleRig rig(folder.path());
+    const Snapshot before = snapshot(folder);
+    doubleClickCover(rig);
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+}
+
+void TestSettingsPage::busyCaptionWhileCatchingUp_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("refilledList");
+    QTest::newRow("basic settings") << "按钮保存基本设置" << "列表框选手";
+    QTest::newRow("contestants") << "按钮保存选手" << "列表框选手";
+    QTest::newRow("question bank") << "按钮保存题库" << "列表框题组";
+}
+
+void TestSettingsPage::busyCaptionWhileCatchingUp()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, refilledList);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QPushButton *save = rig.window->button(buttonName);
+    QStringList captionsDuringRefill;
+    QStringList otherCaptions;
+    connect(rig.window->listBox(refilledList)->model(), &QAbstractItemModel::rowsInserted, save,
+            [&] {
+                captionsDuringRefill << save->text();
+                for (const char *b : {"按钮保存基本设置", "按钮保存选手", "按钮保存题库"})
+                    if (button(rig, b) != save)
+                        otherCaptions << button(rig, b)->text();
+            });
+    QString captionAtMessage;
+    rig.platform.onMessage = [&](const FakePlatform::Message &) { captionAtMessage = save->text(); };
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!captionsDuringRefill.isEmpty());
+    for (const QString &c : captionsDuringRefill)
+        QCOMPARE(c, QStringLiteral("正在更新数据，请稍候……"));
+    for (const QString &c : otherCaptions)
+        QCOMPARE(c, QStringLiteral("保存以上设置"));
+    QCOMPARE(captionAtMessage, QStringLiteral("保存以上设置"));
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+}
+
+void TestSettingsPage::fileSaveWritesBoxAsTyped_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    struct Group
+    {
+        const char *tag, *button, *box;
+        QString file;
+    };
+    const Group groups[] = {{"contestants", "按钮保存选手", "编辑框选手", kContestants},
+                            {"bank", "按钮保存题库", "编辑框题库", kBank}};
+    const struct
+    {
+        const char *tag;
+        QString typed, written;
+    } cases[] = {
+        {"line breaks as CR LF", "1#甲#一车间#1.jpg#100\n2#乙#二车间#2.jpg#80",
+         "1#甲#一车间#1.jpg#100\r\n2#乙#二车间#2.jpg#80"},
+        {"final line break kept", "1#甲#一车间#1.jpg#100\n", "1#甲#一车间#1.jpg#100\r\n"},
+        {"CR LF not doubled", "1#甲#a#b#5\r\n2#乙#a#b#6", "1#甲#a#b#5\r\n2#乙#a#b#6"},
+        {"nothing trimmed", "  1 # 甲 #a#b#5  \n\n", "  1 # 甲 #a#b#5  \r\n\r\n"},
+        {"empty box", "", ""},
+    };
+    for (const Group &g : groups)
+        for (const auto &c : cases)
+            QTest::addRow("%s: %s", g.tag, c.tag)
+                << QString::fromUtf8(g.button) << QString::fromUtf8(g.box) << g.file << c.typed
+                << c.written;
+}
+
+void TestSettingsPage::fileSaveWritesBoxAsTyped()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, boxName);
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    Snapshot expected = snapshot(folder);
+    doubleClickCover(rig);
+    rig.window->find<QPlainTextEdit>(boxName)->setPlainText(typed);
+    rig.click(buttonName);
+    QVERIFY(QFile::exists(folder.file(file)));
+    QCOMPARE(folder.readBytes(file), gbk(written));
+    QCOMPARE(QFileInfo(folder.file(file)).size(), qint64(gbk(written).size()));
+    // The other files are untouched.
+    expected[file] = gbk(written);
+    QCOMPARE(snapshot(folder), expected);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+}
+
+void TestSettingsPage::contestantsSaveRefillsList()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    rig.click(QStringLiteral("按钮4"));
+    rig.selectItem(QStringLiteral("列表框选手"), 1);
+    doubleClickCover(rig);
+    box(rig, "编辑框选手")->setPlainText(QStringLiteral("7#甲#a#7.jpg#70\n8#乙#b#8.jpg#80"));
+    rig.click(QStringLiteral("按钮保存选手"));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框选手")), QStringList({"7号 甲 70分", "8号 乙 80分"}));
+    QCOMPARE(rig.selection(QStringLiteral("列表框选手")), 1);
+    // The labels change only when the current contestant is shown again.
+    QCOMPARE(rig.text(QStringLiteral("透明标签选手姓名")), QStringLiteral("Y"));
+}
+
+void TestSettingsPage::bankSaveRefillsGroupsFromMemory()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    box(rig, "编辑框题库")
+        ->setPlainText(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案"));
+    rig.click(QStringLiteral("按钮保存题库"));
+    QCOMPARE(folder.readBytes(kBank), gbk(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案")));
+    // Refilled from the bank lines loaded before.
+    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({"第一组", "第二组"}));
+    QCOMPARE(rig.console->state().bankLines.size(), std::size_t(3));
+
+    // The saved bank takes effect at the next full load.
+    rig.click(QStringLiteral("按钮保存基本设置"));
+    rig.click(QStringLiteral("按钮21"));
+    rig.click(QStringLiteral("按钮5"));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({"第三组"}));
+}
+
+// ------------------------------------------------------------- failures
+
+namespace {
+
+enum class Fault {
+    ReadOnlySettings,
+    ReadOnlyContestants,
+    ReadOnlyBank,
+    MissingDataFolder,
+    EmojiInName,
+    EmojiInRules,
+    EmojiInContestants,
+    EmojiInBank,
+    LineBreakInOrganiser,
+    LineBreakInLastBox,
+};
+
+} // namespace
+
+void TestSettingsPage::saveFailure_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QStringList>("told");
+
+    const QString ini = QStringLiteral("比赛信息.ini");
+    const QString contestants = QStringLiteral("选手.txt");
+    const QString bank = QStringLiteral("题库.txt");
+    QTest::newRow("read-only settings file")
+        << int(Fault::ReadOnlySettings) << "按钮保存基本设置" << QStringList{ini, "data"};
+    QTest::newRow("read-only contestants file")
+        << int(Fault::ReadOnlyContestants) << "按钮保存选手" << QStringList{contestants, "data"};
+    QTest::newRow("read-only bank")
+        << int(Fault::ReadOnlyBank) << "按钮保存题库" << QStringList{bank, "data"};
+    QTest::newRow("no data folder: basic")
+        << int(Fault::MissingDataFolder) << "按钮保存基本设置" << QStringList{ini, "data"};
+    QTest::newRow("no data folder: contestants")
+        << int(Fault::MissingDataFolder) << "按钮保存选手" << QStringList{contestants, "data"};
+    QTest::newRow("no data folder: bank")
+        << int(Fault::MissingDataFolder) << "按钮保存题库" << QStringList{bank, "data"};
+    QTest::newRow("emoji in the contest name")
+        << int(Fault::EmojiInName) << "按钮保存基本设置" << QStringList{"比赛名称"};
+    QTest::newRow("emoji in the rules")
+        << int(Fault::EmojiInRules) << "按钮保存基本设置" << QStringList{"比赛规则"};
+    QTest::newRow("emoji in the contestants")
+        << int(Fault::EmojiInContestants) << "按钮保存选手" << QStringList{"选手设置"};
+    QTest::newRow("emoji in the bank")
+        << int(Fault::EmojiInBank) << "按钮保存题库" << QStringList{"题库维护"};
+    QTest::newRow("line break in the organiser")
+        << int(Fault::LineBreakInOrganiser) << "按钮保存基本设置" << QStringList{"主办单位", ini};
+    QTest::newRow("line break in the last box")
+        << int(Fault::LineBreakInLastBox) << "按钮保存基本设置"
+        << QStringList{"自定义按钮2名称", ini};
+}
+
+void TestSettingsPage::saveFailure()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, buttonName);
+    QFETCH(QStringList, told);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    rig.click(QStringLiteral("按钮5")); // fills the group list
+    rig.settings->open();
+    // Edits that a successful save would show everywhere.
+    for (int i = 0; i < 14; ++i)
+        edit(rig, kBoxes[i])->setText(kNewValues[i]);
+    box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("新规则"));
+    box(rig, "编辑框选手")->setPlainText(QStringLiteral("9#新#新#9.jpg#9"));
+    box(rig, "编辑框题库")->setPlainText(QStringLiteral("9#客观题#新#新组#1#1#问#答"));
+    const QString emoji = QStringLiteral("加油\U0001F600");
+    auto readOnly = [&](const QString &f) {
+        QVERIFY(QFile::setPermissions(folder.file(f), QFile::ReadOwner | QFile::ReadGroup
+                                                          | QFile::ReadOther));
+    };
+    switch (Fault(fault)) {
+    case Fault::ReadOnlySettings:
+        readOnly(kIni);
+        break;
+    case Fault::ReadOnlyContestants:
+        readOnly(kContestants);
+        break;
+    case Fault::ReadOnlyBank:
+        readOnly(kBank);
+        break;
+    case Fault::MissingDataFolder:
+        QVERIFY(QDir(folder.file(QStringLiteral("data"))).removeRecursively());
+        break;
+    case Fault::EmojiInName:
+        edit(rig, "编辑框比赛名称")->setText(emoji);
+        break;
+    case Fault::EmojiInRules:
+        box(rig, "编辑框比赛规则")->setPlainText(emoji);
+        break;
+    case Fault::EmojiInContestants:
+        box(rig, "编辑框选手")->setPlainText(QStringLiteral("9#") + emoji + QStringLiteral("#a#b#1"));
+        break;
+    case Fault::EmojiInBank:
+        box(rig, "编辑框题库")->setPlainText(emoji);
+        break;
+    case Fault::LineBreakInOrganiser:
+        edit(rig, "编辑框主办单位")->setText(QStringLiteral("第一行\r\n第二行"));
+        break;
+    case Fault::LineBreakInLastBox:
+        edit(rig, "编辑框自定义按钮2名称")->setText(QStringLiteral("抢\n答"));
+        break;
+    }
+    const Snapshot before = snapshot(folder);
+    const QStringList contestantsBefore = rig.listItems(QStringLiteral("列表框选手"));
+    const QStringList groupsBefore = rig.listItems(QStringLiteral("列表框题组"));
+
+    rig.click(buttonName);
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const FakePlatform::Message &m = rig.platform.messages[0];
+    QCOMPARE(m.title, QStringLiteral("提示"));
+    QVERIFY(!m.text.contains(QStringLiteral("保存成功")));
+    for (const QString &t : told)
+        QVERIFY2(m.text.contains(t), qPrintable(m.text));
+    if (Fault(fault) <= Fault::MissingDataFolder)
+        QVERIFY2(m.text.contains(QDir::toNativeSeparators(folder.path())), qPrintable(m.text));
+    // Nothing else changed: no file, no reload, no refill, no busy caption.
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(QDir(folder.file(QStringLiteral("data"))).exists(),
+             Fault(fault) != Fault::MissingDataFolder);
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框选手")), contestantsBefore);
+    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), groupsBefore);
+    QCOMPARE(rig.window->button(buttonName)->text(), QStringLiteral("保存以上设置"));
+    QVERIFY(!page(rig)->isHidden());
+    // The boxes keep what the operator typed, to be mended and saved again.
+    QCOMPARE(edit(rig, "编辑框立柱宽度")->text(), QStringLiteral("50"));
+}
+
+void TestSettingsPage::rulesWriteFailureStopsReload()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    edit(rig, "编辑框比赛名称")->setText(QStringLiteral("新的竞赛"));
+    box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("新规则"));
+    const QByteArray rulesBefore = folder.readBytes(kRules);
+    QVERIFY(QFile::setPermissions(folder.file(kRules), QFile::ReadOwner));
+    rig.click(QStringLiteral("按钮保存基本设置"));
+
+    QCOMPARE(folder.readBytes(kRules), rulesBefore);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QVERIFY(rig.platform.messages[0].text.contains(QStringLiteral("比赛规则.txt")));
+    QVERIFY(!rig.platform.messages[0].text.contains(QStringLiteral("保存成功")));
+    // The console is not reloaded from a half-saved state.
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")), QStringLiteral("第一条规则\n第二条规则"));
+    QCOMPARE(button(rig, "按钮保存基本设置")->text(), QStringLiteral("保存以上设置"));
+}
+
+// ---------------------------------------------------------------- opens
+
+void TestSettingsPage::openDocument_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("contestants") << "按钮打开选手文档" << kContestants << false << true;
+    QTest::newRow("bank") << "按钮打开题库文档" << kBank << true << true;
+    QTest::newRow("contestants, no opener") << "按钮打开选手文档" << kContestants << false << false;
+    QTest::newRow("bank, no opener") << "按钮打开题库文档" << kBank << true << false;
+}
+
+void TestSettingsPage::openDocument()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, file);
+    QFETCH(bool, maximised);
+    QFETCH(bool, opens);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    const Snapshot before = snapshot(folder);
+    rig.platform.openSucceeds = opens;
+    doubleClickCover(rig);
+    QTest::mouseClick(rig.window->button(buttonName), Qt::LeftButton);
+
+    QCOMPARE(rig.platform.documents.size(), 1);
+    QCOMPARE(QDir::cleanPath(rig.platform.documents[0].path), QDir::cleanPath(folder.file(file)));
+    QCOMPARE(rig.platform.documents[0].maximised, maximised);
+    if (opens) {
+        QVERIFY(rig.platform.messages.isEmpty());
+    } else {
+        QCOMPARE(rig.platform.messages.size(), 1);
+        QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+        QVERIFY(rig.platform.messages[0].text.contains(QStringLiteral("无法打开")));
+        QVERIFY(rig.platform.messages[0].text.contains(
+            QDir::toNativeSeparators(QDir::cleanPath(folder.file(file)))));
+    }
+    QCOMPARE(snapshot(folder), before);
+    QVERIFY(!page(rig)->isHidden());
+}
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settingspage.moc"
