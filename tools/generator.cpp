@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -86,7 +87,8 @@ void writeFile(const QString &file, const QByteArray &bytes)
         throw Failure("cannot create folder " + folder.toStdString());
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw Failure("cannot write " + file.toStdString() + ": " + out.errorString().toStdString());
+        throw Failure("cannot write " + file.toStdString() + ": "
+                      + out.errorString().toStdString());
 }
 
 void writeText(const QString &file, const std::vector<std::string> &lines, bool finalBreak)
@@ -121,13 +123,13 @@ QByteArray wav(const std::vector<std::int16_t> &samples)
     putLe(b, 36 + dataBytes, 4);
     b.append("WAVE");
     b.append("fmt ");
-    putLe(b, 16, 4);       // size of the format chunk
-    putLe(b, 1, 2);        // PCM
-    putLe(b, 1, 2);        // mono
+    putLe(b, 16, 4); // size of the format chunk
+    putLe(b, 1, 2); // PCM
+    putLe(b, 1, 2); // mono
     putLe(b, rate, 4);
     putLe(b, rate * 2, 4); // bytes per second
-    putLe(b, 2, 2);        // bytes per frame
-    putLe(b, 16, 2);       // bits per sample
+    putLe(b, 2, 2); // bytes per frame
+    putLe(b, 16, 2); // bits per sample
     b.append("data");
     putLe(b, dataBytes, 4);
     for (std::int16_t s : samples)
@@ -145,8 +147,8 @@ std::vector<std::int16_t> tone(double hz, double seconds, double amplitude, Enve
         const double t = i / 44100.0;
         const double v = std::sin(2 * std::numbers::pi * hz * t)
             + 0.25 * std::sin(2 * std::numbers::pi * 2 * hz * t);
-        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(
-            std::lround(32767.0 * amplitude / 1.25 * envelope(t) * v));
+        samples[static_cast<std::size_t>(i)]
+            = static_cast<std::int16_t>(std::lround(32767.0 * amplitude / 1.25 * envelope(t) * v));
     }
     return samples;
 }
@@ -156,7 +158,7 @@ void writeSounds(const QString &dir)
     // Short beep: 5 ms ramps at both ends keep it from clicking.
     const double beep = 0.15;
     writeFile(path(dir, "sounds/notice.wav"), wav(tone(880, beep, 0.6, [beep](double t) {
-                  return std::min({1.0, t / 0.005, (beep - t) / 0.005});
+                  return std::min({ 1.0, t / 0.005, (beep - t) / 0.005 });
               })));
     // Stop tone: quick attack, then a fade to silence.
     const double stop = 1.2;
@@ -210,19 +212,17 @@ const std::vector<std::string> kSettings = {
 };
 
 const std::vector<std::string> kContestants = {
-    "1#张伟#第一车间代表队#1.jpg#100",
-    "2#李娜#第二车间代表队#2.jpg#100",
-    "3#王强#设备维修部代表队#3.jpg#100",
-    "4#刘芳#质量检验部代表队#4.jpg#100",
-    "5#陈明#安全环保部代表队#5.jpg#100",
-    "6#赵丽#物流仓储部代表队#6.jpg#100",
+    "1#张伟#第一车间代表队#1.jpg#100",   "2#李娜#第二车间代表队#2.jpg#100",
+    "3#王强#设备维修部代表队#3.jpg#100", "4#刘芳#质量检验部代表队#4.jpg#100",
+    "5#陈明#安全环保部代表队#5.jpg#100", "6#赵丽#物流仓储部代表队#6.jpg#100",
 };
 
 // 题号#主观题/客观题#题型#分组#分值#限时（秒）#问题#答案; the risk questions carry
 // the three risk values of the settings file.
 const std::vector<std::string> kQuestions = {
     "1#客观题#选择题#必答题#10#30#我国安全生产工作的方针是什么？ A．安全第一、预防为主、综合治理"
-    "　B．生产第一、安全第二　C．效益优先、兼顾安全　D．谁主管、谁负责#A．安全第一、预防为主、综合治理",
+    "　B．生产第一、安全第二　C．效益优先、兼顾安全　D．谁主管、谁负责#"
+    "A．安全第一、预防为主、综合治理",
     "2#客观题#判断题#必答题#10#20#进入有限空间作业前，必须先通风、再检测、后作业。（对/错）#对",
     "3#客观题#选择题#必答题#10#30#发现有人触电，首先应当怎么做？ A．立即用手拉开触电者"
     "　B．迅速切断电源　C．大声呼救后离开　D．往触电者身上泼水#B．迅速切断电源",
@@ -306,7 +306,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     chooseFont();
 
-    const QString outdir = QString::fromLocal8Bit(argv[2]);
+    const QString outdir = QFile::decodeName(argv[2]);
     try {
         if (std::string(argv[1]) == "builtin")
             writeBuiltin(outdir);

@@ -94,7 +94,7 @@ void headerBand(QPainter &p, const Palette &pal, int width)
 {
     fillVertical(p, QRectF(0, 0, width, 110), pal.accentDark, pal.accent);
     p.fillRect(QRectF(0, 110, width, 4), pal.line);
-    badge(p, QRectF(52, 10, 90, 90), pal.accent, QColor(Qt::white), pal.band);
+    badge(p, QRectF(52, 10, 90, 90), pal.accent, QColor(Qt::white), pal.emblem);
     // A faint light stripe under the title area.
     p.fillRect(QRectF(182, 98, width - 182 - 30, 2), QColor(255, 255, 255, 90));
 }
@@ -160,6 +160,7 @@ Palette builtinPalette()
     pal.answerBorder = QColor("#2E9E12");
     pal.tab = QColor("#F28C1E");
     pal.ink = QColor("#7A3E00");
+    pal.emblem = QColor("#FFC629");
     return pal;
 }
 
@@ -181,14 +182,15 @@ Palette bluePalette()
     pal.answerBorder = QColor("#109BAF");
     pal.tab = QColor("#1F5FBF");
     pal.ink = QColor("#0D2F6E");
+    pal.emblem = QColor("#8FD3FF");
     return pal;
 }
 
 void chooseFont()
 {
     const QStringList installed = QFontDatabase::families();
-    for (const char *face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC",
-                             "Source Han Sans SC", "WenQuanYi Zen Hei", "AR PL UMing CN"}) {
+    for (const char *face : { "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC",
+                              "Source Han Sans SC", "WenQuanYi Zen Hei", "AR PL UMing CN" }) {
         if (installed.contains(QString::fromLatin1(face))) {
             g_family = QString::fromLatin1(face);
             return;
@@ -238,8 +240,7 @@ QImage drawRules(const Palette &pal)
     QPainter p(&img);
     beginPainting(p);
     roundedPanel(p, QRectF(352, -24, 320, 110), 20, pal.tab, pal.line, 0);
-    text(p, QRectF(352, 0, 320, 86), QStringLiteral("比赛规则"), font(44, true),
-         QColor(Qt::white));
+    text(p, QRectF(352, 0, 320, 86), QStringLiteral("比赛规则"), font(44, true), QColor(Qt::white));
     p.fillRect(QRectF(0, 86, 352, 3), pal.tab);
     p.fillRect(QRectF(672, 86, 352, 3), pal.tab);
     roundedPanel(p, QRectF(34, 104, 956, 616), 16, QColor(Qt::white), pal.panelEdge, 2);
@@ -277,7 +278,7 @@ QImage drawScorePlate(const Palette &pal)
     QLinearGradient g(0, 0, 0, 192);
     g.setColorAt(0, pal.panel.lighter(115));
     g.setColorAt(1, pal.panel);
-    p.setPen(QPen(pal.line, 5));
+    p.setPen(QPen(pal.fieldBorder, 5));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(5, 5, 348, 182), 40, 40);
     p.setPen(QPen(QColor(255, 255, 255, 160), 2));
@@ -306,8 +307,8 @@ QImage drawAnswerScreen(const Palette &pal)
         const char *unit;
     };
     static const Field fields[] = {
-        {143, 226, "选手", nullptr}, {245, 327, "分数", "分"}, {352, 424, "分值", "分"},
-        {454, 526, "时间", "秒"},    {557, 629, "类别", nullptr}, {657, 729, "题型", nullptr},
+        { 143, 226, "选手", nullptr }, { 245, 327, "分数", "分" },    { 352, 424, "分值", "分" },
+        { 454, 526, "时间", "秒" },    { 557, 629, "类别", nullptr }, { 657, 729, "题型", nullptr },
     };
     for (const Field &f : fields) {
         const QRectF box(74, f.top, 154, f.bottom - f.top);
@@ -315,9 +316,8 @@ QImage drawAnswerScreen(const Palette &pal)
         verticalCaption(p, QRectF(14, f.top, 52, f.bottom - f.top), QString::fromUtf8(f.caption),
                         font(24, true), pal.ink);
         if (f.unit)
-            text(p, QRectF(box.right() - 26, box.bottom() - 28, 22, 24),
-                 QString::fromUtf8(f.unit), font(17), pal.ink.lighter(150),
-                 Qt::AlignRight | Qt::AlignBottom);
+            text(p, QRectF(box.right() - 26, box.bottom() - 28, 22, 24), QString::fromUtf8(f.unit),
+                 font(17), pal.ink.lighter(150), Qt::AlignRight | Qt::AlignBottom);
     }
     return img;
 }
@@ -332,22 +332,20 @@ QImage drawAnswerBackground(const Palette &pal)
     return textPanel(pal, pal.answerBorder, QStringLiteral("答  案"), QStringLiteral("!"));
 }
 
-// Ranking: the chart's canvases cover rows 49..577 and 585..759; the picture
-// shows around them a thin strip at the top and a band at the bottom.
+// Ranking: the chart's canvases cover rows 49..577 and 585..759; around them
+// the picture shows a thin strip at the top and a band at the bottom.
 QImage drawRanking(const Palette &pal)
 {
-    const bool builtin = pal.accent == builtinPalette().accent;
-    // The built-in picture matches the canvases' own colours exactly.
-    const QColor area = builtin ? QColor("#F3F2D6") : pal.page;
-    const QColor strip = builtin ? QColor("#33B302") : pal.accent;
+    // The built-in page and accent are the canvases' own colours.
+    const QColor area = pal.page;
+    const QColor strip = pal.accent;
     QImage img = canvas(1024, 768, area);
     QPainter p(&img);
     beginPainting(p);
     p.fillRect(QRectF(0, 0, 1024, 49), strip);
     text(p, QRectF(0, 0, 1024, 49), QStringLiteral("成 绩 排 名"), font(28, true),
          QColor(Qt::white));
-    p.fillRect(QRectF(0, 578, 1024, 4), pal.line);
-    p.fillRect(QRectF(0, 582, 1024, 186), strip);
+    p.fillRect(QRectF(0, 585, 1024, 183), strip);
     return img;
 }
 
@@ -364,12 +362,12 @@ QImage drawRiskValue()
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(9, 9, 737, 608), 26, 26);
     text(p, QRectF(0, 56, 755, 100), QStringLiteral("请选择分值"), font(60, true), pal.line);
-    p.fillRect(QRectF(150, 104, 90, 4), pal.band);
-    p.fillRect(QRectF(515, 104, 90, 4), pal.band);
+    p.fillRect(QRectF(96, 104, 100, 4), pal.band);
+    p.fillRect(QRectF(559, 104, 100, 4), pal.band);
 
     const double sx = 755.0 / 758.0;
     const double sy = 626.0 / 635.0;
-    static const char *captions[] = {"低风险", "中风险", "高风险"};
+    static const char *captions[] = { "低风险", "中风险", "高风险" };
     for (int i = 0; i < 3; ++i) {
         const QPointF c((68 + 232 * i + 67) * sx, (276 + 51) * sy);
         const double r = 92;
@@ -466,8 +464,8 @@ QImage drawHelpPage()
 
     text(p, QRectF(0, 350, 1024, 130), QStringLiteral("场外求助"), font(104, true),
          QColor(Qt::white));
-    text(p, QRectF(0, 500, 1024, 50), QStringLiteral("每队在比赛中可使用一次场外求助"),
-         font(34), QColor(255, 255, 255, 230));
+    text(p, QRectF(0, 500, 1024, 50), QStringLiteral("每队在比赛中可使用一次场外求助"), font(34),
+         QColor(255, 255, 255, 230));
     text(p, QRectF(0, 560, 1024, 50), QStringLiteral("求助时间 30 秒，由现场观众协助作答"),
          font(34), QColor(255, 255, 255, 230));
     return img;
@@ -536,8 +534,8 @@ QImage drawPhoto(int number)
     p.setPen(Qt::NoPen);
     p.setBrush(figure);
     p.drawEllipse(QRectF(28, 262, 244, 260)); // shoulders
-    p.drawRect(QRectF(128, 220, 44, 60));      // neck
-    p.drawEllipse(QRectF(92, 92, 116, 142));   // head
+    p.drawRect(QRectF(128, 220, 44, 60)); // neck
+    p.drawEllipse(QRectF(92, 92, 116, 142)); // head
     p.setBrush(QColor(Qt::white));
     p.drawEllipse(QRectF(14, 14, 64, 64));
     text(p, QRectF(14, 14, 64, 64), QString::number(number), font(36, true),

@@ -10,25 +10,26 @@ namespace generator {
 // only in these colours.
 struct Palette
 {
-    QColor band;        // cover bands, top edge
-    QColor bandLight;   // cover bands, towards the middle
-    QColor wave;        // soft curve across the bottom cover band
-    QColor line;        // thin lines edging the bands
+    QColor band; // cover bands, top edge
+    QColor bandLight; // cover bands, towards the middle
+    QColor wave; // soft curve across the bottom cover band
+    QColor line; // thin lines edging the bands
     QColor coverMiddle; // the plain band behind the cover's two titles
-    QColor page;        // page colour of the other screens
-    QColor accent;      // header band and strips
-    QColor accentDark;  // header band, top edge
-    QColor panel;       // panels behind photo, number, name and unit; left column
-    QColor panelEdge;   // outline of those panels
+    QColor page; // page colour of the other screens
+    QColor accent; // header band and strips
+    QColor accentDark; // header band, top edge
+    QColor panel; // panels behind photo, number, name and unit; left column
+    QColor panelEdge; // outline of those panels
     QColor fieldBorder; // outline of the white fields
     QColor questionBorder;
     QColor answerBorder;
-    QColor tab;         // title tab of the rules page
-    QColor ink;         // captions printed on the pictures
+    QColor tab; // title tab of the rules page
+    QColor ink; // captions printed on the pictures
+    QColor emblem; // star of the badge in the header bands
 };
 
 Palette builtinPalette(); // yellow, orange-red, beige, green
-Palette bluePalette();    // deep blue bands, light blue panels
+Palette bluePalette(); // deep blue bands, light blue panels
 
 // Call once after the QGuiApplication exists: picks an installed CJK face.
 void chooseFont();
@@ -40,14 +41,14 @@ QImage drawOverview(const Palette &pal);
 QImage drawScorePlate(const Palette &pal); // 358x192
 QImage drawAnswerScreen(const Palette &pal);
 QImage drawQuestionBackground(const Palette &pal); // 763x646
-QImage drawAnswerBackground(const Palette &pal);   // 763x646
+QImage drawAnswerBackground(const Palette &pal); // 763x646
 QImage drawRanking(const Palette &pal);
 
-QImage drawRiskValue();          // 755x626, built-in only
-QImage drawSettingsPage();       // built-in only
-QImage drawCustomInfo(int n);    // built-in custom screens 1 and 2
-QImage drawHelpPage();           // demo custom picture 1
-QImage drawAwardPage();          // demo custom picture 2
-QImage drawPhoto(int number);    // 300x400 portrait placeholder
+QImage drawRiskValue(); // 755x626, built-in only
+QImage drawSettingsPage(); // built-in only
+QImage drawCustomInfo(int n); // built-in custom screens 1 and 2
+QImage drawHelpPage(); // demo custom picture 1
+QImage drawAwardPage(); // demo custom picture 2
+QImage drawPhoto(int number); // 300x400 portrait placeholder
 
 } // namespace generator

@@ -35,27 +35,28 @@ const QString kBank = QStringLiteral("data/题库.txt");
 // know, so that a save can be checked byte for byte.
 QString settingsText(const QStringList &v)
 {
-    return QStringLiteral("; 竞赛设置\r\n[比赛信息]\r\n比赛名称=%1\r\n主办单位=%2\r\n界面风格=测试风格\r\n"
-                          "[字号]\r\n主标题字号=%3\r\n副标题字号=%4\r\n比赛规则字号=%5\r\n问题字号=%6\r\n"
-                          "答案字号=%7\r\n柱下字号=%12\r\n[风险题分值]\r\n分值1=%8\r\n分值2=%9\r\n"
-                          "分值3=%10\r\n[柱宽]\r\n柱宽=%11\r\n[自定义按钮名称]\r\n自定义按钮1=%13\r\n"
-                          "自定义按钮2=%14\r\n[其他]\r\n保留=原样\r\n")
+    return QStringLiteral(
+               "; 竞赛设置\r\n[比赛信息]\r\n比赛名称=%1\r\n主办单位=%2\r\n界面风格=测试风格\r\n"
+               "[字号]\r\n主标题字号=%3\r\n副标题字号=%4\r\n比赛规则字号=%5\r\n问题字号=%6\r\n"
+               "答案字号=%7\r\n柱下字号=%12\r\n[风险题分值]\r\n分值1=%8\r\n分值2=%9\r\n"
+               "分值3=%10\r\n[柱宽]\r\n柱宽=%11\r\n[自定义按钮名称]\r\n自定义按钮1=%13\r\n"
+               "自定义按钮2=%14\r\n[其他]\r\n保留=原样\r\n")
         .arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8])
         .arg(v[9], v[10], v[11], v[12], v[13]);
 }
 
 // The fourteen boxes, in the order of the values above.
 const char *const kBoxes[] = {
-    "编辑框比赛名称",    "编辑框主办单位",    "编辑框主标题字号",  "编辑框副标题字号",
-    "编辑框规则字号",    "编辑框问题字号",    "编辑框答案字号",    "编辑框风险题分值1",
-    "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",    "编辑框柱下字号",
+    "编辑框比赛名称",        "编辑框主办单位",        "编辑框主标题字号", "编辑框副标题字号",
+    "编辑框规则字号",        "编辑框问题字号",        "编辑框答案字号",   "编辑框风险题分值1",
+    "编辑框风险题分值2",     "编辑框风险题分值3",     "编辑框立柱宽度",   "编辑框柱下字号",
     "编辑框自定义按钮1名称", "编辑框自定义按钮2名称",
 };
 
-const QStringList kOldValues = {"旧的竞赛", "旧单位", "36", "20", "20", "24", "22",
-                                "10",       "20",     "30", "60", "16", "求助", ""};
-const QStringList kNewValues = {"新的竞赛", "新单位", "40", "22", "18", "26", "24",
-                                "5",        "15",     "25", "50", "14", "场外求助", "抢答"};
+const QStringList kOldValues = { "旧的竞赛", "旧单位", "36", "20", "20", "24",   "22",
+                                 "10",       "20",     "30", "60", "16", "求助", "" };
+const QStringList kNewValues = { "新的竞赛", "新单位", "40", "22", "18", "26",       "24",
+                                 "5",        "15",     "25", "50", "14", "场外求助", "抢答" };
 
 QLineEdit *edit(const ConsoleRig &rig, const char *name)
 {
@@ -104,7 +105,7 @@ using Snapshot = std::map<QString, std::optional<QByteArray>>;
 Snapshot snapshot(const ContestFolder &folder)
 {
     Snapshot s;
-    for (const QString &f : {kIni, kRules, kContestants, kBank})
+    for (const QString &f : { kIni, kRules, kContestants, kBank })
         s[f] = QFile::exists(folder.file(f)) ? std::optional(folder.readBytes(f)) : std::nullopt;
     return s;
 }
@@ -184,66 +185,81 @@ void TestSettingsPage::controls_data()
     };
     const char *page = "图片框后台设置";
     const Row rows[] = {
-        {"图片框后台设置", "orlenza::PictureBox", "左屏框", {0, 0, 1024, 768}, ""},
-        {"按钮21", "QPushButton", page, {978, 5, 40, 40}, "关闭"},
-        {"分组框1", "QGroupBox", page, {27, 151, 440, 592}, " 基本设置"},
-        {"标签3", "QLabel", "分组框1", {21, 40, 56, 24}, "比赛名称"},
-        {"编辑框比赛名称", "QLineEdit", "分组框1", {84, 40, 216, 24}, ""},
-        {"标签5", "QLabel", "分组框1", {324, 40, 36, 24}, "字号"},
-        {"编辑框主标题字号", "QLineEdit", "分组框1", {364, 40, 49, 24}, ""},
-        {"标签4", "QLabel", "分组框1", {21, 82, 56, 24}, "主办单位"},
-        {"编辑框主办单位", "QLineEdit", "分组框1", {84, 82, 216, 24}, ""},
-        {"标签6", "QLabel", "分组框1", {324, 82, 36, 24}, "字号"},
-        {"编辑框副标题字号", "QLineEdit", "分组框1", {364, 82, 49, 24}, ""},
-        {"标签7", "QLabel", "分组框1", {21, 121, 56, 24}, "比赛规则"},
-        {"编辑框比赛规则", "QPlainTextEdit", "分组框1", {84, 122, 330, 144}, ""},
-        {"外形框3", "orlenza::ShapeBox", "分组框1", {22, 280, 395, 8}, ""},
-        {"标签8", "QLabel", "分组框1", {21, 293, 56, 24}, "规则字号"},
-        {"编辑框规则字号", "QLineEdit", "分组框1", {84, 293, 49, 24}, ""},
-        {"标签9", "QLabel", "分组框1", {162, 294, 56, 24}, "问题字号"},
-        {"编辑框问题字号", "QLineEdit", "分组框1", {225, 294, 49, 24}, ""},
-        {"标签10", "QLabel", "分组框1", {302, 294, 56, 24}, "答案字号"},
-        {"编辑框答案字号", "QLineEdit", "分组框1", {365, 294, 49, 24}, ""},
-        {"外形框4", "orlenza::ShapeBox", "分组框1", {22, 331, 395, 8}, ""},
-        {"标签11", "QLabel", "分组框1", {21, 338, 387, 24},
-         "风险题分值（3种，从低到高填写，须与题库分值设置保持一致）"},
-        {"标签12", "QLabel", "分组框1", {21, 365, 56, 24}, "分值1"},
-        {"编辑框风险题分值1", "QLineEdit", "分组框1", {84, 365, 49, 24}, ""},
-        {"标签13", "QLabel", "分组框1", {162, 366, 56, 24}, "分值2"},
-        {"编辑框风险题分值2", "QLineEdit", "分组框1", {225, 366, 49, 24}, ""},
-        {"标签14", "QLabel", "分组框1", {302, 366, 56, 24}, "分值3"},
-        {"编辑框风险题分值3", "QLineEdit", "分组框1", {365, 366, 49, 24}, ""},
-        {"外形框5", "orlenza::ShapeBox", "分组框1", {22, 405, 395, 8}, ""},
-        {"标签15", "QLabel", "分组框1", {24, 424, 112, 24}, "排名柱状图立柱宽度"},
-        {"编辑框立柱宽度", "QLineEdit", "分组框1", {150, 424, 49, 24}, ""},
-        {"标签16", "QLabel", "分组框1", {245, 425, 115, 24}, "柱下选手信息字号"},
-        {"编辑框柱下字号", "QLineEdit", "分组框1", {364, 425, 49, 24}, ""},
-        {"外形框6", "orlenza::ShapeBox", "分组框1", {22, 464, 395, 8}, ""},
-        {"标签17", "QLabel", "分组框1", {24, 481, 96, 24}, "自定义按钮1名称"},
-        {"编辑框自定义按钮1名称", "QLineEdit", "分组框1", {127, 481, 70, 24}, ""},
-        {"标签18", "QLabel", "分组框1", {245, 482, 91, 24}, "自定义按钮2名称"},
-        {"编辑框自定义按钮2名称", "QLineEdit", "分组框1", {343, 482, 70, 24}, ""},
-        {"按钮保存基本设置", "QPushButton", "分组框1", {22, 536, 395, 40}, "保存以上设置"},
-        {"分组框2", "QGroupBox", page, {492, 151, 503, 272}, " 选手设置 "},
-        {"标签19", "QLabel", "分组框2", {25, 39, 399, 24},
-         "每个选手一行，最后不要有空行，各要素之间用#隔开，格式如下："},
-        {"标签20", "QLabel", "分组框2", {25, 64, 399, 24},
-         "序号 # 姓名 # 选手单位或部职别 # 选手照片名称 # 起始分数"},
-        {"编辑框选手", "QPlainTextEdit", "分组框2", {25, 100, 453, 100}, ""},
-        {"按钮保存选手", "QPushButton", "分组框2", {25, 214, 220, 40}, "保存以上设置"},
-        {"按钮打开选手文档", "QPushButton", "分组框2", {258, 214, 220, 40}, "在TXT文档中编辑"},
-        {"分组框3", "QGroupBox", page, {492, 440, 503, 303}, " 题库维护 "},
-        {"标签22", "QLabel", "分组框3", {24, 41, 399, 24},
-         "每道题目一行，最后不要有空行，各要素之间用#隔开，格式如下："},
-        {"标签21", "QLabel", "分组框3", {24, 66, 427, 24},
-         "题号 # 主观题/客观题 # 题型 # 分组 # 分值 # 限时（秒） # 问题 # 答案"},
-        {"编辑框题库", "QPlainTextEdit", "分组框3", {25, 100, 453, 123}, ""},
-        {"按钮保存题库", "QPushButton", "分组框3", {25, 245, 220, 40}, "保存以上设置"},
-        {"按钮打开题库文档", "QPushButton", "分组框3", {258, 245, 220, 40}, "在TXT文档中编辑"},
+        { "图片框后台设置", "orlenza::PictureBox", "左屏框", { 0, 0, 1024, 768 }, "" },
+        { "按钮21", "QPushButton", page, { 978, 5, 40, 40 }, "关闭" },
+        { "分组框1", "QGroupBox", page, { 27, 151, 440, 592 }, " 基本设置" },
+        { "标签3", "QLabel", "分组框1", { 21, 40, 56, 24 }, "比赛名称" },
+        { "编辑框比赛名称", "QLineEdit", "分组框1", { 84, 40, 216, 24 }, "" },
+        { "标签5", "QLabel", "分组框1", { 324, 40, 36, 24 }, "字号" },
+        { "编辑框主标题字号", "QLineEdit", "分组框1", { 364, 40, 49, 24 }, "" },
+        { "标签4", "QLabel", "分组框1", { 21, 82, 56, 24 }, "主办单位" },
+        { "编辑框主办单位", "QLineEdit", "分组框1", { 84, 82, 216, 24 }, "" },
+        { "标签6", "QLabel", "分组框1", { 324, 82, 36, 24 }, "字号" },
+        { "编辑框副标题字号", "QLineEdit", "分组框1", { 364, 82, 49, 24 }, "" },
+        { "标签7", "QLabel", "分组框1", { 21, 121, 56, 24 }, "比赛规则" },
+        { "编辑框比赛规则", "QPlainTextEdit", "分组框1", { 84, 122, 330, 144 }, "" },
+        { "外形框3", "orlenza::ShapeBox", "分组框1", { 22, 280, 395, 8 }, "" },
+        { "标签8", "QLabel", "分组框1", { 21, 293, 56, 24 }, "规则字号" },
+        { "编辑框规则字号", "QLineEdit", "分组框1", { 84, 293, 49, 24 }, "" },
+        { "标签9", "QLabel", "分组框1", { 162, 294, 56, 24 }, "问题字号" },
+        { "编辑框问题字号", "QLineEdit", "分组框1", { 225, 294, 49, 24 }, "" },
+        { "标签10", "QLabel", "分组框1", { 302, 294, 56, 24 }, "答案字号" },
+        { "编辑框答案字号", "QLineEdit", "分组框1", { 365, 294, 49, 24 }, "" },
+        { "外形框4", "orlenza::ShapeBox", "分组框1", { 22, 331, 395, 8 }, "" },
+        { "标签11",
+          "QLabel",
+          "分组框1",
+          { 21, 338, 387, 24 },
+          "风险题分值（3种，从低到高填写，须与题库分值设置保持一致）" },
+        { "标签12", "QLabel", "分组框1", { 21, 365, 56, 24 }, "分值1" },
+        { "编辑框风险题分值1", "QLineEdit", "分组框1", { 84, 365, 49, 24 }, "" },
+        { "标签13", "QLabel", "分组框1", { 162, 366, 56, 24 }, "分值2" },
+        { "编辑框风险题分值2", "QLineEdit", "分组框1", { 225, 366, 49, 24 }, "" },
+        { "标签14", "QLabel", "分组框1", { 302, 366, 56, 24 }, "分值3" },
+        { "编辑框风险题分值3", "QLineEdit", "分组框1", { 365, 366, 49, 24 }, "" },
+        { "外形框5", "orlenza::ShapeBox", "分组框1", { 22, 405, 395, 8 }, "" },
+        { "标签15", "QLabel", "分组框1", { 24, 424, 112, 24 }, "排名柱状图立柱宽度" },
+        { "编辑框立柱宽度", "QLineEdit", "分组框1", { 150, 424, 49, 24 }, "" },
+        { "标签16", "QLabel", "分组框1", { 245, 425, 115, 24 }, "柱下选手信息字号" },
+        { "编辑框柱下字号", "QLineEdit", "分组框1", { 364, 425, 49, 24 }, "" },
+        { "外形框6", "orlenza::ShapeBox", "分组框1", { 22, 464, 395, 8 }, "" },
+        { "标签17", "QLabel", "分组框1", { 24, 481, 96, 24 }, "自定义按钮1名称" },
+        { "编辑框自定义按钮1名称", "QLineEdit", "分组框1", { 127, 481, 70, 24 }, "" },
+        { "标签18", "QLabel", "分组框1", { 245, 482, 91, 24 }, "自定义按钮2名称" },
+        { "编辑框自定义按钮2名称", "QLineEdit", "分组框1", { 343, 482, 70, 24 }, "" },
+        { "按钮保存基本设置", "QPushButton", "分组框1", { 22, 536, 395, 40 }, "保存以上设置" },
+        { "分组框2", "QGroupBox", page, { 492, 151, 503, 272 }, " 选手设置 " },
+        { "标签19",
+          "QLabel",
+          "分组框2",
+          { 25, 39, 399, 24 },
+          "每个选手一行，最后不要有空行，各要素之间用#隔开，格式如下：" },
+        { "标签20",
+          "QLabel",
+          "分组框2",
+          { 25, 64, 399, 24 },
+          "序号 # 姓名 # 选手单位或部职别 # 选手照片名称 # 起始分数" },
+        { "编辑框选手", "QPlainTextEdit", "分组框2", { 25, 100, 453, 100 }, "" },
+        { "按钮保存选手", "QPushButton", "分组框2", { 25, 214, 220, 40 }, "保存以上设置" },
+        { "按钮打开选手文档", "QPushButton", "分组框2", { 258, 214, 220, 40 }, "在TXT文档中编辑" },
+        { "分组框3", "QGroupBox", page, { 492, 440, 503, 303 }, " 题库维护 " },
+        { "标签22",
+          "QLabel",
+          "分组框3",
+          { 24, 41, 399, 24 },
+          "每道题目一行，最后不要有空行，各要素之间用#隔开，格式如下：" },
+        { "标签21",
+          "QLabel",
+          "分组框3",
+          { 24, 66, 427, 24 },
+          "题号 # 主观题/客观题 # 题型 # 分组 # 分值 # 限时（秒） # 问题 # 答案" },
+        { "编辑框题库", "QPlainTextEdit", "分组框3", { 25, 100, 453, 123 }, "" },
+        { "按钮保存题库", "QPushButton", "分组框3", { 25, 245, 220, 40 }, "保存以上设置" },
+        { "按钮打开题库文档", "QPushButton", "分组框3", { 258, 245, 220, 40 }, "在TXT文档中编辑" },
     };
     for (const Row &r : rows)
-        QTest::newRow(r.name) << QString::fromUtf8(r.kind) << QString::fromUtf8(r.parent)
-                              << r.place << QString::fromUtf8(r.text);
+        QTest::newRow(r.name) << QString::fromUtf8(r.kind) << QString::fromUtf8(r.parent) << r.place
+                              << QString::fromUtf8(r.text);
 }
 
 void TestSettingsPage::controls()
@@ -314,19 +330,21 @@ void TestSettingsPage::look()
         QCOMPARE(s->palette().color(QPalette::Window), pageColour);
     }
 
-    const QStringList centred = {"编辑框主标题字号",  "编辑框副标题字号",  "编辑框规则字号",
-                                 "编辑框问题字号",    "编辑框答案字号",    "编辑框风险题分值1",
-                                 "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",
-                                 "编辑框柱下字号",    "编辑框自定义按钮1名称",
-                                 "编辑框自定义按钮2名称"};
+    const QStringList centred
+        = { "编辑框主标题字号",  "编辑框副标题字号",      "编辑框规则字号",
+            "编辑框问题字号",    "编辑框答案字号",        "编辑框风险题分值1",
+            "编辑框风险题分值2", "编辑框风险题分值3",     "编辑框立柱宽度",
+            "编辑框柱下字号",    "编辑框自定义按钮1名称", "编辑框自定义按钮2名称" };
     const auto edits = page(rig)->findChildren<QLineEdit *>();
     QCOMPARE(edits.size(), 14);
     for (QLineEdit *e : edits) {
         QCOMPARE(e->font(), toolkit);
         QCOMPARE(e->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
-        QCOMPARE(e->alignment() & Qt::AlignHorizontal_Mask,
-                 centred.contains(e->objectName()) ? Qt::AlignHCenter : Qt::AlignLeft);
+        const Qt::Alignment horizontal = e->alignment() & Qt::AlignHorizontal_Mask;
+        QCOMPARE(horizontal,
+                 centred.contains(e->objectName()) ? Qt::Alignment(Qt::AlignHCenter)
+                                                   : Qt::Alignment(Qt::AlignLeft));
         // No limit on the length of the text.
         e->setText(QString(40000, QLatin1Char('9')));
         QCOMPARE(e->text().size(), 40000);
@@ -347,13 +365,29 @@ void TestSettingsPage::tabOrder()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    const QStringList expected = {
-        "编辑框比赛名称",    "编辑框主标题字号",  "编辑框主办单位",    "编辑框副标题字号",
-        "编辑框比赛规则",    "编辑框规则字号",    "编辑框问题字号",    "编辑框答案字号",
-        "编辑框风险题分值1", "编辑框风险题分值2", "编辑框风险题分值3", "编辑框立柱宽度",
-        "编辑框柱下字号",    "编辑框自定义按钮1名称", "编辑框自定义按钮2名称",
-        "按钮保存基本设置",  "编辑框选手",        "按钮保存选手",      "按钮打开选手文档",
-        "编辑框题库",        "按钮保存题库",      "按钮打开题库文档",  "按钮21"};
+    const QStringList expected = { "编辑框比赛名称",
+                                   "编辑框主标题字号",
+                                   "编辑框主办单位",
+                                   "编辑框副标题字号",
+                                   "编辑框比赛规则",
+                                   "编辑框规则字号",
+                                   "编辑框问题字号",
+                                   "编辑框答案字号",
+                                   "编辑框风险题分值1",
+                                   "编辑框风险题分值2",
+                                   "编辑框风险题分值3",
+                                   "编辑框立柱宽度",
+                                   "编辑框柱下字号",
+                                   "编辑框自定义按钮1名称",
+                                   "编辑框自定义按钮2名称",
+                                   "按钮保存基本设置",
+                                   "编辑框选手",
+                                   "按钮保存选手",
+                                   "按钮打开选手文档",
+                                   "编辑框题库",
+                                   "按钮保存题库",
+                                   "按钮打开题库文档",
+                                   "按钮21" };
     // The page's Tab stops in the order of the window's focus chain.
     QWidget *first = rig.window->control(expected.first());
     QStringList chain;
@@ -375,23 +409,40 @@ void TestSettingsPage::openFillsBoxes_data()
 {
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name") << "编辑框比赛名称" << "测试 竞赛";
-    QTest::newRow("organiser") << "编辑框主办单位" << "主办#单位";
-    QTest::newRow("title size") << "编辑框主标题字号" << "36";
-    QTest::newRow("subtitle size") << "编辑框副标题字号" << "20";
-    QTest::newRow("rules size") << "编辑框规则字号" << "abc";
-    QTest::newRow("question size") << "编辑框问题字号" << "24";
-    QTest::newRow("answer size") << "编辑框答案字号" << "22";
-    QTest::newRow("value 1") << "编辑框风险题分值1" << "10";
-    QTest::newRow("value 2") << "编辑框风险题分值2" << "20";
-    QTest::newRow("value 3") << "编辑框风险题分值3" << "30";
-    QTest::newRow("bar width") << "编辑框立柱宽度" << "60";
-    QTest::newRow("absent key") << "编辑框柱下字号" << "";
-    QTest::newRow("custom 1") << "编辑框自定义按钮1名称" << "求助";
-    QTest::newRow("empty value") << "编辑框自定义按钮2名称" << "";
-    QTest::newRow("rules, final line end kept") << "编辑框比赛规则" << "第一条\n\n第二条\n";
-    QTest::newRow("contestants") << "编辑框选手" << "1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90";
-    QTest::newRow("zero-byte bank") << "编辑框题库" << "";
+    QTest::newRow("name") << "编辑框比赛名称"
+                          << "测试 竞赛";
+    QTest::newRow("organiser") << "编辑框主办单位"
+                               << "主办#单位";
+    QTest::newRow("title size") << "编辑框主标题字号"
+                                << "36";
+    QTest::newRow("subtitle size") << "编辑框副标题字号"
+                                   << "20";
+    QTest::newRow("rules size") << "编辑框规则字号"
+                                << "abc";
+    QTest::newRow("question size") << "编辑框问题字号"
+                                   << "24";
+    QTest::newRow("answer size") << "编辑框答案字号"
+                                 << "22";
+    QTest::newRow("value 1") << "编辑框风险题分值1"
+                             << "10";
+    QTest::newRow("value 2") << "编辑框风险题分值2"
+                             << "20";
+    QTest::newRow("value 3") << "编辑框风险题分值3"
+                             << "30";
+    QTest::newRow("bar width") << "编辑框立柱宽度"
+                               << "60";
+    QTest::newRow("absent key") << "编辑框柱下字号"
+                                << "";
+    QTest::newRow("custom 1") << "编辑框自定义按钮1名称"
+                              << "求助";
+    QTest::newRow("empty value") << "编辑框自定义按钮2名称"
+                                 << "";
+    QTest::newRow("rules, final line end kept") << "编辑框比赛规则"
+                                                << "第一条\n\n第二条\n";
+    QTest::newRow("contestants") << "编辑框选手"
+                                 << "1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90";
+    QTest::newRow("zero-byte bank") << "编辑框题库"
+                                    << "";
 }
 
 void TestSettingsPage::openFillsBoxes()
@@ -399,11 +450,13 @@ void TestSettingsPage::openFillsBoxes()
     QFETCH(QString, boxName);
     QFETCH(QString, expected);
     ContestFolder folder;
-    folder.writeText(kIni, QStringLiteral("[比赛信息]\r\n比赛名称=测试 竞赛\r\n主办单位=主办#单位\r\n"
-                                          "[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n比赛规则字号=abc\r\n"
-                                          "问题字号=24\r\n答案字号=22\r\n[风险题分值]\r\n分值1=10\r\n"
-                                          "分值2=20\r\n分值3=30\r\n[柱宽]\r\n柱宽=60\r\n"
-                                          "[自定义按钮名称]\r\n自定义按钮1=求助\r\n自定义按钮2=\r\n"));
+    folder.writeText(
+        kIni,
+        QStringLiteral("[比赛信息]\r\n比赛名称=测试 竞赛\r\n主办单位=主办#单位\r\n"
+                       "[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n比赛规则字号=abc\r\n"
+                       "问题字号=24\r\n答案字号=22\r\n[风险题分值]\r\n分值1=10\r\n"
+                       "分值2=20\r\n分值3=30\r\n[柱宽]\r\n柱宽=60\r\n"
+                       "[自定义按钮名称]\r\n自定义按钮1=求助\r\n自定义按钮2=\r\n"));
     folder.writeText(kRules, QStringLiteral("第一条\r\n\r\n第二条\r\n"));
     folder.writeText(kContestants, QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90"));
     folder.writeBytes(kBank, QByteArray());
@@ -423,12 +476,12 @@ void TestSettingsPage::openWithoutFiles()
     ConsoleRig rig(folder.path());
     for (const char *name : kBoxes)
         edit(rig, name)->setText(QStringLiteral("旧"));
-    for (const char *name : {"编辑框比赛规则", "编辑框选手", "编辑框题库"})
+    for (const char *name : { "编辑框比赛规则", "编辑框选手", "编辑框题库" })
         box(rig, name)->setPlainText(QStringLiteral("旧"));
     doubleClickCover(rig);
     for (const char *name : kBoxes)
         QVERIFY2(edit(rig, name)->text().isEmpty(), name);
-    for (const char *name : {"编辑框比赛规则", "编辑框选手", "编辑框题库"})
+    for (const char *name : { "编辑框比赛规则", "编辑框选手", "编辑框题库" })
         QVERIFY2(box(rig, name)->toPlainText().isEmpty(), name);
     QVERIFY(rig.platform.messages.isEmpty());
 }
@@ -438,11 +491,9 @@ void TestSettingsPage::openSteps()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    rig.click(QStringLiteral("按钮3")); // the audience half shows the rules
-    rig.click(QStringLiteral("按钮比赛封面"));
-    rig.window->raisePair(QStringLiteral("图片框比赛规则")); // the room keeps the rules
-    rig.window->raisePair(QStringLiteral("图片框比赛封面"));
-    rig.window->control(QStringLiteral("右图片框比赛规则"))->raise();
+    // The room watches the rules while the monitor shows the cover.
+    rig.click(QStringLiteral("按钮3"));
+    rig.window->control(QStringLiteral("图片框比赛封面"))->raise();
     button(rig, "按钮保存基本设置")->setText(QStringLiteral("正在更新数据，请稍候……"));
 
     rig.settings->open();
@@ -492,7 +543,8 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
     const QPoint onCover(60, 560); // inside the monitor area, window coordinates
     QVERIFY(rig.window->control(QStringLiteral("图片框比赛封面"))
                 ->isAncestorOf(rig.window->childAt(onCover))
-            || rig.window->childAt(onCover) == rig.window->control(QStringLiteral("图片框比赛封面")));
+            || rig.window->childAt(onCover)
+                == rig.window->control(QStringLiteral("图片框比赛封面")));
 
     // Another screen raised over the cover takes the double-click.
     rig.click(QStringLiteral("按钮3"));
@@ -563,12 +615,20 @@ void TestSettingsPage::basicSaveIntoAbsentSettingsFile()
         edit(rig, kBoxes[i])->setText(kNewValues[i]);
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
-    const char *const keys[][2] = {
-        {"比赛信息", "比赛名称"},   {"比赛信息", "主办单位"},       {"字号", "主标题字号"},
-        {"字号", "副标题字号"},     {"字号", "比赛规则字号"},       {"字号", "问题字号"},
-        {"字号", "答案字号"},       {"风险题分值", "分值1"},        {"风险题分值", "分值2"},
-        {"风险题分值", "分值3"},    {"柱宽", "柱宽"},               {"字号", "柱下字号"},
-        {"自定义按钮名称", "自定义按钮1"}, {"自定义按钮名称", "自定义按钮2"}};
+    const char *const keys[][2] = { { "比赛信息", "比赛名称" },
+                                    { "比赛信息", "主办单位" },
+                                    { "字号", "主标题字号" },
+                                    { "字号", "副标题字号" },
+                                    { "字号", "比赛规则字号" },
+                                    { "字号", "问题字号" },
+                                    { "字号", "答案字号" },
+                                    { "风险题分值", "分值1" },
+                                    { "风险题分值", "分值2" },
+                                    { "风险题分值", "分值3" },
+                                    { "柱宽", "柱宽" },
+                                    { "字号", "柱下字号" },
+                                    { "自定义按钮名称", "自定义按钮1" },
+                                    { "自定义按钮名称", "自定义按钮2" } };
     for (int i = 0; i < 14; ++i)
         QCOMPARE(readIniKey(fsPath(folder.file(kIni)), gbkBytes(QString::fromUtf8(keys[i][0])),
                             gbkBytes(QString::fromUtf8(keys[i][1]))),
@@ -590,7 +650,8 @@ void TestSettingsPage::basicSaveWritesEditedRules()
     QCOMPARE(folder.readBytes(kRules), gbk(QStringLiteral("新规则一\r\n新规则二\r\n")));
     // The rules screens show the edited rules after the reload.
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")), QStringLiteral("新规则一\n新规则二\n"));
-    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛规则")), QStringLiteral("新规则一\n新规则二\n"));
+    QCOMPARE(rig.text(QStringLiteral("右透明标签比赛规则")),
+             QStringLiteral("新规则一\n新规则二\n"));
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
 }
@@ -616,9 +677,12 @@ void TestSettingsPage::busyCaptionWhileCatchingUp_data()
 {
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<QString>("refilledList");
-    QTest::newRow("basic settings") << "按钮保存基本设置" << "列表框选手";
-    QTest::newRow("contestants") << "按钮保存选手" << "列表框选手";
-    QTest::newRow("question bank") << "按钮保存题库" << "列表框题组";
+    QTest::newRow("basic settings") << "按钮保存基本设置"
+                                    << "列表框选手";
+    QTest::newRow("contestants") << "按钮保存选手"
+                                 << "列表框选手";
+    QTest::newRow("question bank") << "按钮保存题库"
+                                   << "列表框题组";
 }
 
 void TestSettingsPage::busyCaptionWhileCatchingUp()
@@ -635,12 +699,13 @@ void TestSettingsPage::busyCaptionWhileCatchingUp()
     connect(rig.window->listBox(refilledList)->model(), &QAbstractItemModel::rowsInserted, save,
             [&] {
                 captionsDuringRefill << save->text();
-                for (const char *b : {"按钮保存基本设置", "按钮保存选手", "按钮保存题库"})
+                for (const char *b : { "按钮保存基本设置", "按钮保存选手", "按钮保存题库" })
                     if (button(rig, b) != save)
                         otherCaptions << button(rig, b)->text();
             });
     QString captionAtMessage;
-    rig.platform.onMessage = [&](const FakePlatform::Message &) { captionAtMessage = save->text(); };
+    rig.platform.onMessage
+        = [&](const FakePlatform::Message &) { captionAtMessage = save->text(); };
 
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!captionsDuringRefill.isEmpty());
@@ -666,19 +731,19 @@ void TestSettingsPage::fileSaveWritesBoxAsTyped_data()
         const char *tag, *button, *box;
         QString file;
     };
-    const Group groups[] = {{"contestants", "按钮保存选手", "编辑框选手", kContestants},
-                            {"bank", "按钮保存题库", "编辑框题库", kBank}};
+    const Group groups[] = { { "contestants", "按钮保存选手", "编辑框选手", kContestants },
+                             { "bank", "按钮保存题库", "编辑框题库", kBank } };
     const struct
     {
         const char *tag;
         QString typed, written;
     } cases[] = {
-        {"line breaks as CR LF", "1#甲#一车间#1.jpg#100\n2#乙#二车间#2.jpg#80",
-         "1#甲#一车间#1.jpg#100\r\n2#乙#二车间#2.jpg#80"},
-        {"final line break kept", "1#甲#一车间#1.jpg#100\n", "1#甲#一车间#1.jpg#100\r\n"},
-        {"CR LF not doubled", "1#甲#a#b#5\r\n2#乙#a#b#6", "1#甲#a#b#5\r\n2#乙#a#b#6"},
-        {"nothing trimmed", "  1 # 甲 #a#b#5  \n\n", "  1 # 甲 #a#b#5  \r\n\r\n"},
-        {"empty box", "", ""},
+        { "line breaks as CR LF", "1#甲#一车间#1.jpg#100\n2#乙#二车间#2.jpg#80",
+          "1#甲#一车间#1.jpg#100\r\n2#乙#二车间#2.jpg#80" },
+        { "final line break kept", "1#甲#一车间#1.jpg#100\n", "1#甲#一车间#1.jpg#100\r\n" },
+        { "CR LF not doubled", "1#甲#a#b#5\r\n2#乙#a#b#6", "1#甲#a#b#5\r\n2#乙#a#b#6" },
+        { "nothing trimmed", "  1 # 甲 #a#b#5  \n\n", "  1 # 甲 #a#b#5  \r\n\r\n" },
+        { "empty box", "", "" },
     };
     for (const Group &g : groups)
         for (const auto &c : cases)
@@ -722,7 +787,8 @@ void TestSettingsPage::contestantsSaveRefillsList()
     doubleClickCover(rig);
     box(rig, "编辑框选手")->setPlainText(QStringLiteral("7#甲#a#7.jpg#70\n8#乙#b#8.jpg#80"));
     rig.click(QStringLiteral("按钮保存选手"));
-    QCOMPARE(rig.listItems(QStringLiteral("列表框选手")), QStringList({"7号 甲 70分", "8号 乙 80分"}));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框选手")),
+             QStringList({ "7号 甲 70分", "8号 乙 80分" }));
     QCOMPARE(rig.selection(QStringLiteral("列表框选手")), 1);
     // The labels change only when the current contestant is shown again.
     QCOMPARE(rig.text(QStringLiteral("透明标签选手姓名")), QStringLiteral("Y"));
@@ -734,19 +800,19 @@ void TestSettingsPage::bankSaveRefillsGroupsFromMemory()
     writeFixture(folder);
     ConsoleRig rig(folder.path());
     doubleClickCover(rig);
-    box(rig, "编辑框题库")
-        ->setPlainText(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案"));
+    box(rig, "编辑框题库")->setPlainText(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案"));
     rig.click(QStringLiteral("按钮保存题库"));
-    QCOMPARE(folder.readBytes(kBank), gbk(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案")));
+    QCOMPARE(folder.readBytes(kBank),
+             gbk(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案")));
     // Refilled from the bank lines loaded before.
-    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({"第一组", "第二组"}));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({ "第一组", "第二组" }));
     QCOMPARE(rig.console->state().bankLines.size(), std::size_t(3));
 
     // The saved bank takes effect at the next full load.
     rig.click(QStringLiteral("按钮保存基本设置"));
     rig.click(QStringLiteral("按钮21"));
     rig.click(QStringLiteral("按钮5"));
-    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({"第三组"}));
+    QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({ "第三组" }));
 }
 
 // ------------------------------------------------------------- failures
@@ -778,30 +844,31 @@ void TestSettingsPage::saveFailure_data()
     const QString contestants = QStringLiteral("选手.txt");
     const QString bank = QStringLiteral("题库.txt");
     QTest::newRow("read-only settings file")
-        << int(Fault::ReadOnlySettings) << "按钮保存基本设置" << QStringList{ini, "data"};
+        << int(Fault::ReadOnlySettings) << "按钮保存基本设置" << QStringList { ini, "data" };
     QTest::newRow("read-only contestants file")
-        << int(Fault::ReadOnlyContestants) << "按钮保存选手" << QStringList{contestants, "data"};
+        << int(Fault::ReadOnlyContestants) << "按钮保存选手" << QStringList { contestants, "data" };
     QTest::newRow("read-only bank")
-        << int(Fault::ReadOnlyBank) << "按钮保存题库" << QStringList{bank, "data"};
+        << int(Fault::ReadOnlyBank) << "按钮保存题库" << QStringList { bank, "data" };
     QTest::newRow("no data folder: basic")
-        << int(Fault::MissingDataFolder) << "按钮保存基本设置" << QStringList{ini, "data"};
+        << int(Fault::MissingDataFolder) << "按钮保存基本设置" << QStringList { ini, "data" };
     QTest::newRow("no data folder: contestants")
-        << int(Fault::MissingDataFolder) << "按钮保存选手" << QStringList{contestants, "data"};
+        << int(Fault::MissingDataFolder) << "按钮保存选手" << QStringList { contestants, "data" };
     QTest::newRow("no data folder: bank")
-        << int(Fault::MissingDataFolder) << "按钮保存题库" << QStringList{bank, "data"};
+        << int(Fault::MissingDataFolder) << "按钮保存题库" << QStringList { bank, "data" };
     QTest::newRow("emoji in the contest name")
-        << int(Fault::EmojiInName) << "按钮保存基本设置" << QStringList{"比赛名称"};
+        << int(Fault::EmojiInName) << "按钮保存基本设置" << QStringList { "比赛名称" };
     QTest::newRow("emoji in the rules")
-        << int(Fault::EmojiInRules) << "按钮保存基本设置" << QStringList{"比赛规则"};
+        << int(Fault::EmojiInRules) << "按钮保存基本设置" << QStringList { "比赛规则" };
     QTest::newRow("emoji in the contestants")
-        << int(Fault::EmojiInContestants) << "按钮保存选手" << QStringList{"选手设置"};
+        << int(Fault::EmojiInContestants) << "按钮保存选手" << QStringList { "选手设置" };
     QTest::newRow("emoji in the bank")
-        << int(Fault::EmojiInBank) << "按钮保存题库" << QStringList{"题库维护"};
+        << int(Fault::EmojiInBank) << "按钮保存题库" << QStringList { "题库维护" };
     QTest::newRow("line break in the organiser")
-        << int(Fault::LineBreakInOrganiser) << "按钮保存基本设置" << QStringList{"主办单位", ini};
+        << int(Fault::LineBreakInOrganiser) << "按钮保存基本设置"
+        << QStringList { "主办单位", ini };
     QTest::newRow("line break in the last box")
         << int(Fault::LineBreakInLastBox) << "按钮保存基本设置"
-        << QStringList{"自定义按钮2名称", ini};
+        << QStringList { "自定义按钮2名称", ini };
 }
 
 void TestSettingsPage::saveFailure()
@@ -812,7 +879,6 @@ void TestSettingsPage::saveFailure()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    doubleClickCover(rig);
     rig.click(QStringLiteral("按钮5")); // fills the group list
     rig.settings->open();
     // Edits that a successful save would show everywhere.
@@ -823,8 +889,8 @@ void TestSettingsPage::saveFailure()
     box(rig, "编辑框题库")->setPlainText(QStringLiteral("9#客观题#新#新组#1#1#问#答"));
     const QString emoji = QStringLiteral("加油\U0001F600");
     auto readOnly = [&](const QString &f) {
-        QVERIFY(QFile::setPermissions(folder.file(f), QFile::ReadOwner | QFile::ReadGroup
-                                                          | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(folder.file(f),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     };
     switch (Fault(fault)) {
     case Fault::ReadOnlySettings:
@@ -846,7 +912,8 @@ void TestSettingsPage::saveFailure()
         box(rig, "编辑框比赛规则")->setPlainText(emoji);
         break;
     case Fault::EmojiInContestants:
-        box(rig, "编辑框选手")->setPlainText(QStringLiteral("9#") + emoji + QStringLiteral("#a#b#1"));
+        box(rig, "编辑框选手")
+            ->setPlainText(QStringLiteral("9#") + emoji + QStringLiteral("#a#b#1"));
         break;
     case Fault::EmojiInBank:
         box(rig, "编辑框题库")->setPlainText(emoji);
@@ -904,7 +971,8 @@ void TestSettingsPage::rulesWriteFailureStopsReload()
     QVERIFY(!rig.platform.messages[0].text.contains(QStringLiteral("保存成功")));
     // The console is not reloaded from a half-saved state.
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
-    QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")), QStringLiteral("第一条规则\n第二条规则"));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")),
+             QStringLiteral("第一条规则\n第二条规则"));
     QCOMPARE(button(rig, "按钮保存基本设置")->text(), QStringLiteral("保存以上设置"));
 }
 

@@ -1,0 +1,513 @@
+#include "contestrig.h"
+#include "listbox.h"
+#include "transparentlabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orlenza;
+using namespace orlenza::test;
+
+namespace {
+
+const QString kContestants = QStringLiteral("data/选手.txt");
+const QString kStandard =
+    QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+
+const char *const kScoreLabels[] = {"透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1",
+                                    "右透明标签选手得分"};
+
+// The answer screen with the question at `pick` (1-based) of the group at
+// list position `group` drawn, as the operator does it. group -1 only opens
+// the answer screen (no question drawn: the points stay 0).
+void drawQuestion(ConsoleRig &rig, int group, int pick)
+{
+    rig.click("按钮5");
+    if (group < 0)
+        return;
+    rig.selectItem("列表框题组", group);
+    rig.platform.scriptedRandom = {pick};
+    rig.click("按钮19");
+}
+
+void typeScore(ConsoleRig &rig, const QString &text)
+{
+    rig.window->lineEdit("编辑框分数")->setText(text);
+}
+
+// The four score labels, monitor and audience, in one list.
+QStringList scoreLabels(const ConsoleRig &rig)
+{
+    QStringList texts;
+    for (const char *name : kScoreLabels)
+        texts << rig.text(QString::fromUtf8(name));
+    return texts;
+}
+
+QStringList four(const QString &text)
+{
+    return {text, text, text, text};
+}
+
+// Files in the data folder that a write left behind (the temporary file of
+// an atomic replacement must never stay).
+QStringList leftovers(const ContestFolder &folder)
+{
+    QStringList files = QDir(folder.file("data")).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QStringLiteral("选手.txt"));
+    files.removeAll(QStringLiteral("题库.txt"));
+    files.removeAll(QStringLiteral("比赛信息.ini"));
+    files.removeAll(QStringLiteral("比赛规则.txt"));
+    return files;
+}
+
+void clickStep(ConsoleRig &rig, QChar step)
+{
+    if (step == QLatin1Char('+'))
+        rig.click("按钮14");
+    else if (step == QLatin1Char('-'))
+        rig.click("按钮17");
+    else if (step == QLatin1Char('c'))
+        rig.click("按钮15");
+    else
+        qFatal("unknown step");
+}
+
+} // namespace
+
+// The scoring panel: "加分", "扣分", "确认分数", "手动改分" and the write-back
+// of the score into the contestants file.
+class TestScoring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scoring_data();
+    void scoring();
+    void secondConfirmChangesNothing();
+    void confirmAfterSwitchingContestantChangesNothing();
+    void confirmAfterManualScoreChangesNothing();
+    void preparedChangeSurvivesScreenChanges();
+    void negativePointsKeepTheirSign_data();
+    void negativePointsKeepTheirSign();
+    void unsavedScore_data();
+    void unsavedScore();
+    void manualScore_data();
+    void manualScore();
+    void manualScoreNotANumber_data();
+    void manualScoreNotANumber();
+    void overflow_data();
+    void overflow();
+    void cleanup();
+};
+
+void TestScoring::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestScoring::scoring_data()
+{
+    QTest::addColumn<QString>("contestants"); // the file at start-up
+    QTest::addColumn<int>("contestant");      // list position made current
+    QTest::addColumn<int>("group");           // -1: no draw
+    QTest::addColumn<int>("pick");
+    QTest::addColumn<QString>("steps");    // + 加分, - 扣分, c 确认分数
+    QTest::addColumn<QString>("prepared"); // score box before the confirmation
+    QTest::addColumn<QString>("score");    // score box and labels at the end
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("item"); // the contestant's list item at the end
+
+    const QString s2 = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+    QTest::newRow("100 plus 10") << kStandard << 0 << 0 << 1 << "+c" << "100+10" << "110"
+                                 << "1#X#一车间#1.jpg#110\r\n" + s2 << "1号 X 110分";
+    QTest::newRow("0 minus 10, final CR LF kept")
+        << "1#X#一车间#1.jpg#0\r\n" << 0 << 0 << 1 << "-c" << "0-10" << "-10"
+        << "1#X#一车间#1.jpg#-10\r\n" << "1号 X -10分";
+    QTest::newRow("add then deduct: last mode wins")
+        << kStandard << 0 << 0 << 1 << "+-c" << "100-10" << "90"
+        << "1#X#一车间#1.jpg#90\r\n" + s2 << "1号 X 90分";
+    QTest::newRow("deduct then add: last mode wins")
+        << kStandard << 0 << 0 << 2 << "-+c" << "100+20" << "120"
+        << "1#X#一车间#1.jpg#120\r\n" + s2 << "1号 X 120分";
+    QTest::newRow("add twice adds once") << kStandard << 0 << 0 << 1 << "++c" << "100+10" << "110"
+                                         << "1#X#一车间#1.jpg#110\r\n" + s2 << "1号 X 110分";
+    QTest::newRow("add before any draw") << kStandard << 0 << -1 << 0 << "+c" << "100+0" << "100"
+                                         << kStandard << "1号 X 100分";
+    QTest::newRow("confirm with nothing prepared")
+        << kStandard << 0 << 0 << 1 << "c" << "100" << "100" << kStandard << "1号 X 100分";
+    QTest::newRow("second contestant, 20 deducted")
+        << kStandard << 1 << 0 << 2 << "-c" << "90-20" << "70"
+        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#70\r\n3#Z#三车间#3.jpg#-20" << "2号 Y 70分";
+    QTest::newRow("negative score, other group")
+        << kStandard << 2 << 1 << 1 << "+c" << "-20+30" << "10"
+        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#10" << "3号 Z 10分";
+    QTest::newRow("number that begins another line")
+        << "1#A#B#p.jpg#10\r\n11#A#B#p.jpg#100" << 0 << 0 << 1 << "+c" << "10+10" << "20"
+        << "1#A#B#p.jpg#20\r\n11#A#B#p.jpg#100" << "1号 A 20分";
+    QTest::newRow("every equal line changes")
+        << "1#X#一车间#1.jpg#100\r\n1#X#一车间#1.jpg#100\r\n" << 0 << 0 << 1 << "+c" << "100+10"
+        << "110" << "1#X#一车间#1.jpg#110\r\n1#X#一车间#1.jpg#110\r\n" << "1号 X 110分";
+    QTest::newRow("empty lines and other lines kept")
+        << "1#X#一车间#1.jpg#100\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n" << 0 << 0 << 1
+        << "-c" << "100-10" << "90" << "1#X#一车间#1.jpg#90\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n"
+        << "1号 X 90分";
+}
+
+void TestScoring::scoring()
+{
+    QFETCH(QString, contestants);
+    QFETCH(int, contestant);
+    QFETCH(int, group);
+    QFETCH(int, pick);
+    QFETCH(QString, steps);
+    QFETCH(QString, prepared);
+    QFETCH(QString, score);
+    QFETCH(QString, file);
+    QFETCH(QString, item);
+
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, contestants);
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, group, pick);
+    rig.selectItem("列表框选手", contestant);
+    const QStringList labelsBefore = scoreLabels(rig);
+
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('c'))
+            QCOMPARE(rig.text("编辑框分数"), prepared);
+        clickStep(rig, step);
+        if (step != QLatin1Char('c')) {
+            // Preparing shows the sum and nothing else.
+            QCOMPARE(scoreLabels(rig), labelsBefore);
+            QCOMPARE(folder.readText(kContestants), contestants);
+        }
+    }
+
+    QCOMPARE(rig.text("编辑框分数"), score);
+    QCOMPARE(scoreLabels(rig), four(score));
+    QCOMPARE(rig.console->state().contestantScore, score.toInt());
+    QCOMPARE(folder.readText(kContestants), file);
+    QCOMPARE(rig.listItems("列表框选手").value(contestant), item);
+    QCOMPARE(rig.selection("列表框选手"), contestant);
+    QVERIFY(rig.platform.messages.isEmpty());
+    QCOMPARE(leftovers(folder), QStringList());
+}
+
+void TestScoring::secondConfirmChangesNothing()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.click("按钮14");
+    rig.click("按钮15");
+    const QByteArray written = folder.readBytes(kContestants);
+    QVERIFY(written.startsWith(QByteArray(gbkBytes("1#X#一车间#1.jpg#110\r\n").c_str())));
+
+    rig.click("按钮15");
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("110"));
+    QCOMPARE(scoreLabels(rig), four("110"));
+    QCOMPARE(rig.console->state().contestantScore, 110);
+    QCOMPARE(folder.readBytes(kContestants), written);
+    QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 110分"));
+    QVERIFY(rig.platform.messages.isEmpty());
+
+    // A new "加分" prepares the next change, which then applies once more.
+    rig.click("按钮14");
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four("120"));
+    QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 120分"));
+}
+
+void TestScoring::confirmAfterSwitchingContestantChangesNothing()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.click("按钮14"); // prepared for contestant 1
+    rig.selectItem("列表框选手", 1);
+    QCOMPARE(scoreLabels(rig), four("90"));
+
+    rig.click("按钮15");
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("90"));
+    QCOMPARE(scoreLabels(rig), four("90"));
+    QCOMPARE(rig.console->state().contestantScore, 90);
+    QCOMPARE(folder.readText(kContestants), kStandard);
+    QVERIFY(rig.platform.messages.isEmpty());
+
+    // Back on contestant 1 the change made for them is gone as well.
+    rig.selectItem("列表框选手", 0);
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(folder.readText(kContestants), kStandard);
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::confirmAfterManualScoreChangesNothing()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.click("按钮14");
+    typeScore(rig, "150");
+    rig.click("按钮13");
+    QCOMPARE(scoreLabels(rig), four("150"));
+
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four("150"));
+    QCOMPARE(rig.console->state().contestantScore, 150);
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#150\r\n"));
+    QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 150分"));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::preparedChangeSurvivesScreenChanges()
+{
+    // Showing the same contestant again (other screens, a new draw) keeps
+    // what "加分" prepared; the confirmation then applies the points of the
+    // question drawn last.
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.click("按钮14");
+    rig.click("按钮4"); // 选手一览: the contestant is shown again from the file
+    rig.click("按钮3");
+    drawQuestion(rig, 0, 1); // the other question of the group: 20 points
+    QCOMPARE(rig.console->state().questionPoints, 20);
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four("120"));
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#120\r\n"));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::negativePointsKeepTheirSign_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("加分") << "按钮14" << "100+-5" << "95";
+    QTest::newRow("扣分") << "按钮17" << "100--5" << "105";
+}
+
+void TestScoring::negativePointsKeepTheirSign()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, prepared);
+    QFETCH(QString, score);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText("data/题库.txt", "1#客观题#选择题#第一组#-5#30#问题一#答案一");
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.click(button);
+    QCOMPARE(rig.text("编辑框分数"), prepared);
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four(score));
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#" + score + "\r\n"));
+}
+
+enum Tamper { Untouched, Rewritten, ReadOnly, Removed };
+
+void TestScoring::unsavedScore_data()
+{
+    QTest::addColumn<QString>("contestants");
+    QTest::addColumn<bool>("manual");     // 手动改分 150 instead of 加分 10 + 确认分数
+    QTest::addColumn<int>("tamper");      // what happens to the file before the click
+    QTest::addColumn<QString>("outside"); // the file written outside the program
+    QTest::addColumn<QString>("shown");   // score box and labels afterwards
+    QTest::addColumn<bool>("exists");     // whether the file is there afterwards
+
+    const QString six = QStringLiteral("1#X#一车间#1.jpg#100#备注\r\n2#Y#二车间#2.jpg#90");
+    const QString zero = QStringLiteral("1#X#一车间#1.jpg#0100\r\n2#Y#二车间#2.jpg#90");
+    const QString changed = QStringLiteral("1#X#一车间#1.jpg#105\r\n2#Y#二车间#2.jpg#90");
+    const QString others = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+    for (const bool manual : {false, true}) {
+        const QByteArray how = manual ? "manual: " : "confirm: ";
+        QTest::newRow((how + "six-field line").constData()) << six << manual << int(Untouched) << six << "100" << true;
+        QTest::newRow((how + "score with leading zero").constData())
+            << zero << manual << int(Untouched) << zero << "100" << true;
+        QTest::newRow((how + "changed outside").constData())
+            << kStandard << manual << int(Rewritten) << changed << "105" << true;
+        QTest::newRow((how + "line removed outside").constData())
+            << kStandard << manual << int(Rewritten) << others << "100" << true;
+        QTest::newRow((how + "read-only file").constData())
+            << kStandard << manual << int(ReadOnly) << kStandard << "100" << true;
+        QTest::newRow((how + "file removed").constData())
+            << kStandard << manual << int(Removed) << QString() << "100" << false;
+    }
+}
+
+void TestScoring::unsavedScore()
+{
+    QFETCH(QString, contestants);
+    QFETCH(bool, manual);
+    QFETCH(int, tamper);
+    QFETCH(QString, outside);
+    QFETCH(QString, shown);
+    QFETCH(bool, exists);
+
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, contestants);
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    QCOMPARE(scoreLabels(rig), four("100"));
+    if (!manual)
+        rig.click("按钮14");
+
+    const QString path = folder.file(kContestants);
+    switch (tamper) {
+    case Rewritten:
+        folder.writeText(kContestants, outside);
+        break;
+    case ReadOnly:
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        break;
+    case Removed:
+        folder.remove(kContestants);
+        break;
+    }
+    const QByteArray before = folder.readBytes(kContestants);
+
+    if (manual) {
+        typeScore(rig, "150");
+        rig.click("按钮13");
+    } else {
+        rig.click("按钮15");
+    }
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+    QVERIFY2(rig.platform.messages[0].text.startsWith(QStringLiteral("分数未保存！")),
+             qPrintable(rig.platform.messages[0].text));
+    // The message says why, not just that it failed.
+    QVERIFY(rig.platform.messages[0].text.size() > QStringLiteral("分数未保存！").size());
+    QCOMPARE(rig.text("编辑框分数"), shown);
+    QCOMPARE(scoreLabels(rig), four(shown));
+    QCOMPARE(rig.console->state().contestantScore, shown.toInt());
+    QCOMPARE(QFile::exists(path), exists);
+    QCOMPARE(folder.readBytes(kContestants), before);
+    QCOMPARE(leftovers(folder), QStringList());
+    if (tamper == ReadOnly) {
+        QCOMPARE(QFile::permissions(path) & QFile::WriteOwner, QFile::Permissions());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+void TestScoring::manualScore_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("score");
+    QTest::newRow("150") << "150" << "150";
+    QTest::newRow("blanks around") << " 150 " << "150";
+    QTest::newRow("negative") << "-5" << "-5";
+    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("unchanged") << "100" << "100";
+}
+
+void TestScoring::manualScore()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, score);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    typeScore(rig, typed);
+    rig.click("按钮13"); // works on any screen, without a draw
+    QCOMPARE(scoreLabels(rig), four(score));
+    QCOMPARE(rig.text("编辑框分数"), typed); // kept as typed
+    QCOMPARE(rig.console->state().contestantScore, score.toInt());
+    QCOMPARE(folder.readText(kContestants),
+             "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+    QCOMPARE(rig.listItems("列表框选手").value(0), "1号 X " + score + "分");
+    QVERIFY(rig.platform.messages.isEmpty());
+    QCOMPARE(leftovers(folder), QStringList());
+}
+
+void TestScoring::manualScoreNotANumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("sum left by 加分") << "100+10";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks only") << "   ";
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("digits then letters") << "12a";
+    QTest::newRow("two numbers") << "1 2";
+    QTest::newRow("decimal fraction") << "1.5";
+    QTest::newRow("two signs") << "--5";
+    QTest::newRow("full-width digits") << "１５０";
+}
+
+void TestScoring::manualScoreNotANumber()
+{
+    QFETCH(QString, typed);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    const QByteArray before = folder.readBytes(kContestants);
+    typeScore(rig, typed);
+    rig.click("按钮13");
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+    QVERIFY(!rig.platform.messages[0].text.isEmpty());
+    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(rig.console->state().contestantScore, 100);
+    QCOMPARE(folder.readBytes(kContestants), before);
+    QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 100分"));
+
+    // Nothing was prepared by it: a following 加分 and 确认分数 work as usual.
+    rig.click("按钮14");
+    rig.click("按钮15");
+    QCOMPARE(scoreLabels(rig), four("110"));
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#110\r\n"));
+}
+
+void TestScoring::overflow_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("action"); // 加分 / 扣分 of 10 points, or a typed score
+    QTest::addColumn<QString>("score");
+    QTest::newRow("max + 10") << "2147483647" << "+" << "2147483647";
+    QTest::newRow("max - 3 + 10") << "2147483644" << "+" << "2147483647";
+    QTest::newRow("min - 10") << "-2147483648" << "-" << "-2147483648";
+    QTest::newRow("min + 10") << "-2147483648" << "+" << "-2147483638";
+    QTest::newRow("typed above max") << "100" << "99999999999" << "2147483647";
+    QTest::newRow("typed below min") << "100" << "-99999999999" << "-2147483648";
+}
+
+void TestScoring::overflow()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, action);
+    QFETCH(QString, score);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, "1#X#一车间#1.jpg#" + start + "\r\n2#Y#二车间#2.jpg#90");
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    if (action == QLatin1String("+") || action == QLatin1String("-")) {
+        clickStep(rig, action[0]);
+        rig.click("按钮15");
+    } else {
+        typeScore(rig, action);
+        rig.click("按钮13");
+    }
+    QCOMPARE(scoreLabels(rig), four(score));
+    QCOMPARE(rig.console->state().contestantScore, score.toInt());
+    QCOMPARE(folder.readText(kContestants), "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");
+    QCOMPARE(rig.listItems("列表框选手").value(0), "1号 X " + score + "分");
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+QTEST_MAIN(TestScoring)
+#include "tst_scoring.moc"
