@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 
@@ -43,12 +44,16 @@ void PictureBox::setPictureBytes(const std::string &bytes)
 
 void PictureBox::setPictureResource(const QString &resource)
 {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly)) {
-        clearPicture();
-        return;
+    // The built-in pictures are shared by both copies of a screen: decode
+    // each once.
+    static QHash<QString, QImage> decoded;
+    auto it = decoded.constFind(resource);
+    if (it == decoded.constEnd()) {
+        QFile file(resource);
+        it = decoded.insert(resource, file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll())
+                                                                    : QImage());
     }
-    setPicture(decodePicture(file.readAll()));
+    setPicture(*it);
 }
 
 void PictureBox::clearPicture()
@@ -59,24 +64,22 @@ void PictureBox::clearPicture()
 void PictureBox::setPicture(const QImage &image)
 {
     m_image = image;
-    rescale();
+    m_scaled = QPixmap(); // scaled again when next painted
     update();
-}
-
-void PictureBox::rescale()
-{
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
-        m_scaled = QPixmap();
-        return;
-    }
-    m_scaled = QPixmap::fromImage(
-        m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (m_scaled.isNull())
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
         return;
+    // Scaled once per picture and size, and only for a box that is painted:
+    // screens stacked behind others never pay for it.
+    if (m_scaled.size() != size()) {
+        m_scaled = QPixmap::fromImage(
+            m_image.size() == size()
+                ? m_image
+                : m_image.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_scaled);
 }
@@ -84,7 +87,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    rescale();
+    m_scaled = QPixmap();
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent *event)

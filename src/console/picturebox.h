@@ -39,8 +39,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void rescale();
-
     QImage m_image;
     QPixmap m_scaled; // the picture at the box's size, made once per change
 };

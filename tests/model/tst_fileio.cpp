@@ -80,6 +80,7 @@ private slots:
     void replaceWithShorterContent();
     void failedWriteKeepsOldContent_data();
     void failedWriteKeepsOldContent();
+    void diskFullKeepsOldContent();
     void staleTemporaryFileIsReplaced();
     void permissionsKeptOnReplace_data();
     void permissionsKeptOnReplace();
@@ -135,7 +136,8 @@ void TestFileIo::writeThenRead_data()
     QTest::newRow("CR LF lines") << std::string("1#X#a#1.jpg#100\r\n2#Y#b#2.jpg#90\r\n");
     QTest::newRow("NUL, lone CR, lone LF") << std::string("a\0b\rc\nd\0", 8);
     QTest::newRow("GBK") << std::string("\xD2\xBB\xB3\xB5\xBC\xE4\r\n");
-    QTest::newRow("byte-order mark kept") << std::string("\xEF\xBB\xBF" "abc");
+    QTest::newRow("byte-order mark kept") << std::string("\xEF\xBB\xBF"
+                                                         "abc");
     QTest::newRow("every byte value") << [] {
         std::string all;
         for (int i = 0; i < 256; ++i)
@@ -199,8 +201,8 @@ void TestFileIo::failedWriteKeepsOldContent()
     } else if (kind == "read-only") {
         putFile(target, old);
         // Runs as root too: the writer looks at the owner-write bit itself.
-        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read
-                                        | fs::perms::others_read);
+        fs::permissions(target,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     } else if (kind == "directory") {
         fs::create_directory(target);
         putFile(target / "inside.txt", old);
@@ -226,6 +228,24 @@ void TestFileIo::failedWriteKeepsOldContent()
     } else {
         QCOMPARE(savingFiles(folder), QStringList());
     }
+}
+
+// The temporary file opens but its bytes cannot reach the disk: /dev/full
+// stands in for a full disk behind the temporary name.
+void TestFileIo::diskFullKeepsOldContent()
+{
+    if (!fs::exists("/dev/full"))
+        QSKIP("no /dev/full on this system");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path file = dirPath(dir) / "data.txt";
+    putFile(file, "old");
+    fs::create_symlink("/dev/full", dirPath(dir) / "data.txt.saving");
+    QVERIFY(!orlenza::writeWholeFile(file, std::string(64 * 1024, 'x')));
+    QCOMPARE(fileBytes(file), std::string("old"));
+    QVERIFY(fs::is_regular_file(fs::symlink_status(file)));
+    QVERIFY(!fs::exists(fs::symlink_status(dirPath(dir) / "data.txt.saving")));
+    QVERIFY(fs::exists("/dev/full"));
 }
 
 // A temporary file left by an interrupted write is overwritten and gone.
@@ -305,14 +325,30 @@ void TestFileIo::dataPaths()
     QCOMPARE(files.baseDirectory(), base);
     fs::path path;
     switch (which) {
-    case 0: path = files.settingsFile(); break;
-    case 1: path = files.rulesFile(); break;
-    case 2: path = files.bankFile(); break;
-    case 3: path = files.contestantsFile(); break;
-    case 4: path = files.customPicture(1); break;
-    case 5: path = files.customPicture(2); break;
-    case 6: path = files.noticeSound(); break;
-    case 7: path = files.stopSound(); break;
+    case 0:
+        path = files.settingsFile();
+        break;
+    case 1:
+        path = files.rulesFile();
+        break;
+    case 2:
+        path = files.bankFile();
+        break;
+    case 3:
+        path = files.contestantsFile();
+        break;
+    case 4:
+        path = files.customPicture(1);
+        break;
+    case 5:
+        path = files.customPicture(2);
+        break;
+    case 6:
+        path = files.noticeSound();
+        break;
+    case 7:
+        path = files.stopSound();
+        break;
     }
     QCOMPARE(utf8(path), "/opt/比赛 程序/" + relative);
 }
@@ -342,7 +378,7 @@ void TestFileIo::skinPicture()
     QCOMPARE(utf8(path), picture);
     // Either way the picture lies in the skin folder tree of the base.
     const fs::path expected = fs::path("/base") / "skin" / orlenza::pathFromUtf8(style)
-                              / orlenza::pathFromUtf8("比赛封面.jpg");
+        / orlenza::pathFromUtf8("比赛封面.jpg");
     QCOMPARE(utf8(path.lexically_normal()), utf8(expected.lexically_normal()));
 }
 
@@ -358,10 +394,11 @@ void TestFileIo::skinPictureIsFoundOnDisk()
 
     const ContestFiles files(base);
     QCOMPARE(orlenza::readFileText(
-                     files.skinPicture(ContestFiles::skinSubPath("蓝色风格"), "排名背景.jpg")),
+                 files.skinPicture(ContestFiles::skinSubPath("蓝色风格"), "排名背景.jpg")),
              std::string("jpeg"));
-    QCOMPARE(orlenza::readFileText(files.skinPicture(ContestFiles::skinSubPath(""), "排名背景.jpg")),
-             std::string("plain skin"));
+    QCOMPARE(
+        orlenza::readFileText(files.skinPicture(ContestFiles::skinSubPath(""), "排名背景.jpg")),
+        std::string("plain skin"));
 }
 
 void TestFileIo::photoFile_data()
@@ -371,8 +408,8 @@ void TestFileIo::photoFile_data()
 
     QTest::newRow("plain") << std::string("1.jpg") << std::string("/base/选手照片/1.jpg");
     QTest::newRow("Chinese") << std::string("张三.png") << std::string("/base/选手照片/张三.png");
-    QTest::newRow("leading dots are a name") << std::string("..jpg")
-                                             << std::string("/base/选手照片/..jpg");
+    QTest::newRow("leading dots are a name")
+        << std::string("..jpg") << std::string("/base/选手照片/..jpg");
     QTest::newRow("blank") << std::string(" ") << std::string("/base/选手照片/ ");
     QTest::newRow("empty") << std::string() << std::string();
     QTest::newRow(".") << std::string(".") << std::string();

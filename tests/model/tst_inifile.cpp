@@ -33,13 +33,14 @@ const std::string kTitleSize = "\xD6\xF7\xB1\xEA\xCC\xE2\xD7\xD6\xBA\xC5"; // �
 const std::string kSubtitleSize = "\xB8\xB1\xB1\xEA\xCC\xE2\xD7\xD6\xBA\xC5"; // 副标题字号
 const std::string kBarWidth = "\xD6\xF9\xBF\xED"; // 柱宽
 const std::string kRiskValues = "\xB7\xE7\xCF\xD5\xCC\xE2\xB7\xD6\xD6\xB5"; // 风险题分值
-const std::string kRisk1 = "\xB7\xD6\xD6\xB5" "1"; // 分值1
+const std::string kRisk1 = "\xB7\xD6\xD6\xB5\x31"; // 分值1
 const std::string kUnion = "\xD7\xDC\xB9\xA4\xBB\xE1"; // 总工会
 // A GBK character whose second byte is "]" (0x5D): 癩.
 const std::string kBracketChar = "\xB0\x5D";
 
 // A settings file as an operator leaves it: comments, blank lines, blanks
 // around some "=", CR LF, and no line end after the last line.
+// clang-format off
 std::string settingsFile()
 {
     return "; contest settings\r\n"
@@ -55,6 +56,7 @@ std::string settingsFile()
            "[" + kBarWidth + "]\r\n"
            + kBarWidth + "=60";
 }
+// clang-format on
 
 void putFile(const fs::path &path, const std::string &bytes)
 {
@@ -122,60 +124,52 @@ void TestIniFile::readKey_data()
     QTest::newRow("empty file") << std::string() << kContestInfo << kContestName << std::string();
 
     QTest::newRow("present key, empty value")
-            << std::string("[s]\r\nk=\r\nm=1\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("[s]\r\nk=\r\nm=1\r\n") << std::string("s") << std::string("k")
+        << std::string();
     QTest::newRow("present key, blank value")
-            << std::string("[s]\r\nk =  \r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("[s]\r\nk =  \r\n") << std::string("s") << std::string("k") << std::string();
     QTest::newRow("blanks and tabs around names and =")
-            << std::string("  [ s ]  \r\n \t k \t= \t v w \t\r\n") << std::string("s")
-            << std::string("k") << std::string("v w");
-    QTest::newRow("value holding =")
-            << std::string("[s]\r\nk=a=b\r\n") << std::string("s") << std::string("k")
-            << std::string("a=b");
+        << std::string("  [ s ]  \r\n \t k \t= \t v w \t\r\n") << std::string("s")
+        << std::string("k") << std::string("v w");
+    QTest::newRow("value holding =") << std::string("[s]\r\nk=a=b\r\n") << std::string("s")
+                                     << std::string("k") << std::string("a=b");
     QTest::newRow("; inside a value is no comment")
-            << std::string("[s]\r\nk=a;b\r\n") << std::string("s") << std::string("k")
-            << std::string("a;b");
+        << std::string("[s]\r\nk=a;b\r\n") << std::string("s") << std::string("k")
+        << std::string("a;b");
     QTest::newRow("commented-out key is skipped")
-            << std::string("[s]\r\n;k=old\r\nk=new\r\n") << std::string("s") << std::string("k")
-            << std::string("new");
-    QTest::newRow("commented-out key only")
-            << std::string("[s]\r\n;k=old\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("[s]\r\n;k=old\r\nk=new\r\n") << std::string("s") << std::string("k")
+        << std::string("new");
+    QTest::newRow("commented-out key only") << std::string("[s]\r\n;k=old\r\n") << std::string("s")
+                                            << std::string("k") << std::string();
     QTest::newRow("commented-out section")
-            << std::string(";[s]\r\nk=1\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string(";[s]\r\nk=1\r\n") << std::string("s") << std::string("k") << std::string();
     QTest::newRow("key before any section")
-            << std::string("k=1\r\n[s]\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("k=1\r\n[s]\r\n") << std::string("s") << std::string("k") << std::string();
     QTest::newRow("duplicate key: first wins")
-            << std::string("[s]\r\nk=1\r\nk=2\r\n") << std::string("s") << std::string("k")
-            << std::string("1");
+        << std::string("[s]\r\nk=1\r\nk=2\r\n") << std::string("s") << std::string("k")
+        << std::string("1");
     QTest::newRow("duplicate section: first wins")
-            << std::string("[s]\r\nk=1\r\n[t]\r\n[s]\r\nk=2\r\n") << std::string("s")
-            << std::string("k") << std::string("1");
+        << std::string("[s]\r\nk=1\r\n[t]\r\n[s]\r\nk=2\r\n") << std::string("s")
+        << std::string("k") << std::string("1");
     // The second occurrence of a section is not read at all.
     QTest::newRow("duplicate section: key only in the second")
-            << std::string("[s]\r\na=1\r\n[s]\r\nk=2\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("[s]\r\na=1\r\n[s]\r\nk=2\r\n") << std::string("s") << std::string("k")
+        << std::string();
     QTest::newRow("names match byte for byte: case")
-            << std::string("[S]\r\nK=1\r\n") << std::string("s") << std::string("k")
-            << std::string();
+        << std::string("[S]\r\nK=1\r\n") << std::string("s") << std::string("k") << std::string();
     QTest::newRow("names match byte for byte: prefix")
-            << std::string("[s]\r\nkk=1\r\nk2=2\r\n") << std::string("s") << std::string("k")
-            << std::string();
-    QTest::newRow("LF-only file")
-            << std::string("[s]\nk=1\n[t]\nk=2\n") << std::string("t") << std::string("k")
-            << std::string("2");
-    QTest::newRow("GBK char ending in ] inside a section name")
-            << "[" + kBracketChar + "]\r\nk=1\r\n" << kBracketChar << std::string("k")
-            << std::string("1");
+        << std::string("[s]\r\nkk=1\r\nk2=2\r\n") << std::string("s") << std::string("k")
+        << std::string();
+    QTest::newRow("LF-only file") << std::string("[s]\nk=1\n[t]\nk=2\n") << std::string("t")
+                                  << std::string("k") << std::string("2");
+    QTest::newRow("GBK char ending in ] inside a section name") << "[" + kBracketChar
+            + "]\r\nk=1\r\n" << kBracketChar << std::string("k") << std::string("1");
     QTest::newRow("GBK char ending in ] in the middle of a section name")
-            << "[a" + kBracketChar + "b]\r\nk=1\r\n" << "a" + kBracketChar + "b"
-            << std::string("k") << std::string("1");
+        << "[a" + kBracketChar + "b]\r\nk=1\r\n"
+        << "a" + kBracketChar + "b" << std::string("k") << std::string("1");
     QTest::newRow("GBK char ending in ] in key and value")
-            << "[s]\r\n" + kBracketChar + "=" + kBracketChar + "\r\n" << std::string("s")
-            << kBracketChar << kBracketChar;
+        << "[s]\r\n" + kBracketChar + "=" + kBracketChar + "\r\n"
+        << std::string("s") << kBracketChar << kBracketChar;
 }
 
 void TestIniFile::readKey()
@@ -207,87 +201,84 @@ void TestIniFile::writeKey_data()
         std::string after = s;
         const std::string old = kTitleSize + " = 40";
         after.replace(after.find(old), old.size(), kTitleSize + "=48");
-        QTest::newRow("change one key") << s << kFontSizes << kTitleSize << std::string("48")
-                                        << after;
+        QTest::newRow("change one key")
+            << s << kFontSizes << kTitleSize << std::string("48") << after;
     }
     {
         std::string after = s;
         const std::string old = kOrganiser + " = " + kUnion;
         after.replace(after.find(old), old.size(), kOrganiser + "=X");
         QTest::newRow("change a key with blanks around =")
-                << s << kContestInfo << kOrganiser << std::string("X") << after;
+            << s << kContestInfo << kOrganiser << std::string("X") << after;
     }
     {
         std::string after = s;
         const std::string old = kBarWidth + "=60";
         after.replace(after.rfind(old), old.size(), kBarWidth + "=80");
         QTest::newRow("change the last line, which has no line end")
-                << s << kBarWidth << kBarWidth << std::string("80") << after;
+            << s << kBarWidth << kBarWidth << std::string("80") << after;
     }
     {
         std::string after = s;
         const std::string old = kContestName + "=Q1";
         after.replace(after.find(old), old.size(), kContestName + "=");
         QTest::newRow("change to an empty value")
-                << s << kContestInfo << kContestName << std::string() << after;
+            << s << kContestInfo << kContestName << std::string() << after;
     }
-    QTest::newRow("same value: unchanged") << s << kFontSizes << kSubtitleSize
-                                           << std::string("28") << s;
+    QTest::newRow("same value: unchanged")
+        << s << kFontSizes << kSubtitleSize << std::string("28") << s;
     {
         // A new key goes after the section's last key, before the blank line.
         std::string after = s;
         const std::string last = kSubtitleSize + "=28\r\n";
         after.insert(after.find(last) + last.size(), kContestName + "=30\r\n");
         QTest::newRow("add a key to a middle section")
-                << s << kFontSizes << kContestName << std::string("30") << after;
+            << s << kFontSizes << kContestName << std::string("30") << after;
     }
     QTest::newRow("add a key to the last section, no final line end")
-            << s << kBarWidth << std::string("x") << std::string("1")
-            << s + "\r\nx=1\r\n";
-    QTest::newRow("add a section")
-            << s << kRiskValues << kRisk1 << std::string("10")
-            << s + "\r\n[" + kRiskValues + "]\r\n" + kRisk1 + "=10\r\n";
+        << s << kBarWidth << std::string("x") << std::string("1") << s + "\r\nx=1\r\n";
+    QTest::newRow("add a section") << s << kRiskValues << kRisk1 << std::string("10")
+                                   << s + "\r\n[" + kRiskValues + "]\r\n" + kRisk1 + "=10\r\n";
     QTest::newRow("add a section after a final line end")
-            << std::string("[a]\r\nk=1\r\n") << std::string("b") << std::string("k")
-            << std::string("2") << std::string("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+        << std::string("[a]\r\nk=1\r\n") << std::string("b") << std::string("k") << std::string("2")
+        << std::string("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
     QTest::newRow("add a key to a section that is only a header")
-            << std::string("[a]") << std::string("a") << std::string("k") << std::string("1")
-            << std::string("[a]\r\nk=1\r\n");
+        << std::string("[a]") << std::string("a") << std::string("k") << std::string("1")
+        << std::string("[a]\r\nk=1\r\n");
     QTest::newRow("add a key to an empty section in the middle")
-            << std::string("[a]\r\n[b]\r\nk=2\r\n") << std::string("a") << std::string("k")
-            << std::string("1") << std::string("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
-    QTest::newRow("empty file")
-            << std::string() << std::string("s") << std::string("k") << std::string("v")
-            << std::string("[s]\r\nk=v\r\n");
+        << std::string("[a]\r\n[b]\r\nk=2\r\n") << std::string("a") << std::string("k")
+        << std::string("1") << std::string("[a]\r\nk=1\r\n[b]\r\nk=2\r\n");
+    QTest::newRow("empty file") << std::string() << std::string("s") << std::string("k")
+                                << std::string("v") << std::string("[s]\r\nk=v\r\n");
     QTest::newRow("duplicate key: the first is written")
-            << std::string("[s]\r\nk=1\r\nk=2\r\n") << std::string("s") << std::string("k")
-            << std::string("9") << std::string("[s]\r\nk=9\r\nk=2\r\n");
+        << std::string("[s]\r\nk=1\r\nk=2\r\n") << std::string("s") << std::string("k")
+        << std::string("9") << std::string("[s]\r\nk=9\r\nk=2\r\n");
     QTest::newRow("duplicate section: the first is written")
-            << std::string("[s]\r\na=1\r\n[s]\r\nk=2\r\n") << std::string("s")
-            << std::string("k") << std::string("9")
-            << std::string("[s]\r\na=1\r\nk=9\r\n[s]\r\nk=2\r\n");
+        << std::string("[s]\r\na=1\r\n[s]\r\nk=2\r\n") << std::string("s") << std::string("k")
+        << std::string("9") << std::string("[s]\r\na=1\r\nk=9\r\n[s]\r\nk=2\r\n");
     QTest::newRow("commented-out key stays")
-            << std::string("[s]\r\n;k=old\r\nk=1\r\n") << std::string("s") << std::string("k")
-            << std::string("2") << std::string("[s]\r\n;k=old\r\nk=2\r\n");
+        << std::string("[s]\r\n;k=old\r\nk=1\r\n") << std::string("s") << std::string("k")
+        << std::string("2") << std::string("[s]\r\n;k=old\r\nk=2\r\n");
     QTest::newRow("LF-only file: change")
-            << std::string("[s]\nk=1\nm=2\n") << std::string("s") << std::string("k")
-            << std::string("3") << std::string("[s]\nk=3\nm=2\n");
+        << std::string("[s]\nk=1\nm=2\n") << std::string("s") << std::string("k")
+        << std::string("3") << std::string("[s]\nk=3\nm=2\n");
     QTest::newRow("LF-only file: add a key")
-            << std::string("[s]\nk=1\n[t]\n") << std::string("s") << std::string("m")
-            << std::string("2") << std::string("[s]\nk=1\nm=2\n[t]\n");
+        << std::string("[s]\nk=1\n[t]\n") << std::string("s") << std::string("m")
+        << std::string("2") << std::string("[s]\nk=1\nm=2\n[t]\n");
     QTest::newRow("LF-only file: add a key, no final line end")
-            << std::string("[s]\nk=1") << std::string("s") << std::string("m")
-            << std::string("2") << std::string("[s]\nk=1\nm=2\n");
+        << std::string("[s]\nk=1") << std::string("s") << std::string("m") << std::string("2")
+        << std::string("[s]\nk=1\nm=2\n");
     QTest::newRow("LF-only file: add a section")
-            << std::string("[s]\nk=1\n") << std::string("t") << std::string("m")
-            << std::string("2") << std::string("[s]\nk=1\n[t]\nm=2\n");
+        << std::string("[s]\nk=1\n") << std::string("t") << std::string("m") << std::string("2")
+        << std::string("[s]\nk=1\n[t]\nm=2\n");
     QTest::newRow("GBK section whose name ends in ]")
-            << "[" + kBracketChar + "]\r\nk=1\r\n" << kBracketChar << std::string("k")
-            << std::string("2") << "[" + kBracketChar + "]\r\nk=2\r\n";
-    QTest::newRow("GBK value")
-            << "[" + kContestInfo + "]\r\n" + kContestName + "=Q\r\n" << kContestInfo
-            << kContestName << kUnion + kBracketChar
-            << "[" + kContestInfo + "]\r\n" + kContestName + "=" + kUnion + kBracketChar + "\r\n";
+        << "[" + kBracketChar + "]\r\nk=1\r\n"
+        << kBracketChar << std::string("k") << std::string("2")
+        << "[" + kBracketChar + "]\r\nk=2\r\n";
+    QTest::newRow("GBK value") << "[" + kContestInfo + "]\r\n" + kContestName + "=Q\r\n"
+                               << kContestInfo << kContestName << kUnion + kBracketChar
+                               << "[" + kContestInfo + "]\r\n" + kContestName + "=" + kUnion
+            + kBracketChar + "\r\n";
 }
 
 void TestIniFile::writeKey()
@@ -348,8 +339,8 @@ void TestIniFile::writeUnwritableFile()
         fs::create_directory(file);
     } else {
         putFile(file, before);
-        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read
-                                      | fs::perms::others_read);
+        fs::permissions(file,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     QVERIFY(!orlenza::writeIniKey(file, kFontSizes, kTitleSize, "48"));
     if (directory)
@@ -364,14 +355,14 @@ void TestIniFile::writeRefused_data()
     QTest::addColumn<std::string>("key");
     QTest::addColumn<std::string>("value");
 
-    QTest::newRow("CR LF in value") << std::string("s") << std::string("k")
-                                    << std::string("a\r\n[t]\r\nk=b");
+    QTest::newRow("CR LF in value")
+        << std::string("s") << std::string("k") << std::string("a\r\n[t]\r\nk=b");
     QTest::newRow("LF in value") << std::string("s") << std::string("k") << std::string("a\nb");
     QTest::newRow("CR in value") << std::string("s") << std::string("k") << std::string("a\r");
     QTest::newRow("LF in key") << std::string("s") << std::string("k\nx") << std::string("v");
     QTest::newRow("CR in key") << std::string("s") << std::string("\rk") << std::string("v");
-    QTest::newRow("CR LF in section") << std::string("s]\r\n[t") << std::string("k")
-                                      << std::string("v");
+    QTest::newRow("CR LF in section")
+        << std::string("s]\r\n[t") << std::string("k") << std::string("v");
     QTest::newRow("empty key") << std::string("s") << std::string() << std::string("v");
     QTest::newRow("= in key") << std::string("s") << std::string("k=x") << std::string("v");
 }
@@ -418,8 +409,8 @@ void TestIniFile::writeThenRead()
     const fs::path file = inDir(dir, "settings.ini");
     putFile(file, settingsFile());
     const std::pair<std::string, std::string> keys[] = {
-        {kContestInfo, kContestName}, {kContestInfo, kOrganiser}, {kFontSizes, kTitleSize},
-        {kRiskValues, kRisk1},       {kBarWidth, kBarWidth},
+        { kContestInfo, kContestName }, { kContestInfo, kOrganiser }, { kFontSizes, kTitleSize },
+        { kRiskValues, kRisk1 },        { kBarWidth, kBarWidth },
     };
     for (const auto &[section, key] : keys)
         QVERIFY(orlenza::writeIniKey(file, section, key, value));

@@ -82,26 +82,26 @@ void TestTextUtil::splitLines_data()
     QTest::addColumn<std::string>("text");
     QTest::addColumn<TextList>("lines");
 
-    QTest::newRow("empty text") << std::string() << TextList{};
-    QTest::newRow("one line") << std::string("abc") << TextList{"abc"};
+    QTest::newRow("empty text") << std::string() << TextList {};
+    QTest::newRow("one line") << std::string("abc") << TextList { "abc" };
     QTest::newRow("two contestants, no final CR LF")
-            << kContestant1 + "\r\n" + kContestant2 << TextList{kContestant1, kContestant2};
-    QTest::newRow("two contestants, final CR LF")
-            << kContestant1 + "\r\n" + kContestant2 + "\r\n"
-            << TextList{kContestant1, kContestant2, ""};
-    QTest::newRow("LF-only file is one line")
-            << kContestant1 + "\n" + kContestant2 + "\n"
-            << TextList{kContestant1 + "\n" + kContestant2 + "\n"};
-    QTest::newRow("CR LF alone gives two empty lines") << std::string("\r\n") << TextList{"", ""};
+        << kContestant1 + "\r\n" + kContestant2 << TextList { kContestant1, kContestant2 };
+    QTest::newRow("two contestants, final CR LF") << kContestant1 + "\r\n" + kContestant2 + "\r\n"
+                                                  << TextList { kContestant1, kContestant2, "" };
+    QTest::newRow("LF-only file is one line") << kContestant1 + "\n" + kContestant2
+            + "\n" << TextList { kContestant1 + "\n" + kContestant2 + "\n" };
+    QTest::newRow("CR LF alone gives two empty lines")
+        << std::string("\r\n") << TextList { "", "" };
     QTest::newRow("two pairs in a row enclose an empty line")
-            << std::string("a\r\n\r\nb") << TextList{"a", "", "b"};
-    QTest::newRow("lone CR before a pair stays") << std::string("a\r\r\nb") << TextList{"a\r", "b"};
+        << std::string("a\r\n\r\nb") << TextList { "a", "", "b" };
+    QTest::newRow("lone CR before a pair stays")
+        << std::string("a\r\r\nb") << TextList { "a\r", "b" };
     QTest::newRow("lone CR and lone LF are ordinary")
-            << std::string("a\rb\nc") << TextList{"a\rb\nc"};
-    QTest::newRow("LF CR is no pair") << std::string("a\n\rb") << TextList{"a\n\rb"};
-    QTest::newRow("leading CR LF") << std::string("\r\nx") << TextList{"", "x"};
+        << std::string("a\rb\nc") << TextList { "a\rb\nc" };
+    QTest::newRow("LF CR is no pair") << std::string("a\n\rb") << TextList { "a\n\rb" };
+    QTest::newRow("leading CR LF") << std::string("\r\nx") << TextList { "", "x" };
     QTest::newRow("NUL is an ordinary byte")
-            << std::string("a\0b\r\nc", 6) << TextList{std::string("a\0b", 3), "c"};
+        << std::string("a\0b\r\nc", 6) << TextList { std::string("a\0b", 3), "c" };
 }
 
 void TestTextUtil::splitLines()
@@ -116,18 +116,17 @@ void TestTextUtil::splitRecordLines_data()
     QTest::addColumn<std::string>("text");
     QTest::addColumn<TextList>("lines");
 
-    QTest::newRow("empty text") << std::string() << TextList{};
-    QTest::newRow("final CR LF adds no record")
-            << kContestant1 + "\r\n" + kContestant2 + "\r\n" << TextList{kContestant1, kContestant2};
-    QTest::newRow("only line ends") << std::string("\r\n\r\n\r\n") << TextList{};
+    QTest::newRow("empty text") << std::string() << TextList {};
+    QTest::newRow("final CR LF adds no record") << kContestant1 + "\r\n" + kContestant2 + "\r\n"
+                                                << TextList { kContestant1, kContestant2 };
+    QTest::newRow("only line ends") << std::string("\r\n\r\n\r\n") << TextList {};
     QTest::newRow("empty lines in between and at the start")
-            << std::string("\r\na\r\n\r\nb") << TextList{"a", "b"};
+        << std::string("\r\na\r\n\r\nb") << TextList { "a", "b" };
     // Only empty lines go: a line of blanks or a lone "#" is still a record.
-    QTest::newRow("blank line kept") << std::string("a\r\n \r\nb") << TextList{"a", " ", "b"};
-    QTest::newRow("lone # kept") << std::string("#\r\n") << TextList{"#"};
-    QTest::newRow("lone CR line kept") << std::string("\r\r\nb") << TextList{"\r", "b"};
-    QTest::newRow("LF-only file is one record")
-            << std::string("a\nb\n") << TextList{"a\nb\n"};
+    QTest::newRow("blank line kept") << std::string("a\r\n \r\nb") << TextList { "a", " ", "b" };
+    QTest::newRow("lone # kept") << std::string("#\r\n") << TextList { "#" };
+    QTest::newRow("lone CR line kept") << std::string("\r\r\nb") << TextList { "\r", "b" };
+    QTest::newRow("LF-only file is one record") << std::string("a\nb\n") << TextList { "a\nb\n" };
 }
 
 void TestTextUtil::splitRecordLines()
@@ -142,31 +141,31 @@ void TestTextUtil::splitFields_data()
     QTest::addColumn<std::string>("line");
     QTest::addColumn<TextList>("fields");
 
-    QTest::newRow("empty line") << std::string() << TextList{};
-    QTest::newRow("no #") << std::string("abc") << TextList{"abc"};
-    QTest::newRow("contestant")
-            << kContestant1 << TextList{"1", "X", kWorkshop1, "1.jpg", "100"};
+    QTest::newRow("empty line") << std::string() << TextList {};
+    QTest::newRow("no #") << std::string("abc") << TextList { "abc" };
+    QTest::newRow("contestant") << kContestant1
+                                << TextList { "1", "X", kWorkshop1, "1.jpg", "100" };
     QTest::newRow("empty second field")
-            << "1##" + kWorkshop1 + "#1.jpg#100" << TextList{"1", "", kWorkshop1, "1.jpg", "100"};
+        << "1##" + kWorkshop1 + "#1.jpg#100" << TextList { "1", "", kWorkshop1, "1.jpg", "100" };
     QTest::newRow("blanks around # are kept")
-            << "1 # X # " + kWorkshop1 + " # 1.jpg # 100"
-            << TextList{"1 ", " X ", " " + kWorkshop1 + " ", " 1.jpg ", " 100"};
-    QTest::newRow("# at both ends") << std::string("#a#") << TextList{"", "a", ""};
-    QTest::newRow("lone #") << std::string("#") << TextList{"", ""};
-    QTest::newRow("only #s") << std::string("###") << TextList{"", "", "", ""};
-    QTest::newRow("six fields")
-            << kContestant1 + "#extra" << TextList{"1", "X", kWorkshop1, "1.jpg", "100", "extra"};
-    QTest::newRow("question")
-            << "3#" + kSubjective + "#" + kShortAnswer + "#" + kGroup1 + "#20#60#Q#A"
-            << TextList{"3", kSubjective, kShortAnswer, kGroup1, "20", "60", "Q", "A"};
+        << "1 # X # " + kWorkshop1 + " # 1.jpg # 100"
+        << TextList { "1 ", " X ", " " + kWorkshop1 + " ", " 1.jpg ", " 100" };
+    QTest::newRow("# at both ends") << std::string("#a#") << TextList { "", "a", "" };
+    QTest::newRow("lone #") << std::string("#") << TextList { "", "" };
+    QTest::newRow("only #s") << std::string("###") << TextList { "", "", "", "" };
+    QTest::newRow("six fields") << kContestant1 + "#extra"
+                                << TextList { "1", "X", kWorkshop1, "1.jpg", "100", "extra" };
+    QTest::newRow("question") << "3#" + kSubjective + "#" + kShortAnswer + "#" + kGroup1
+            + "#20#60#Q#A" << TextList { "3",  kSubjective, kShortAnswer, kGroup1,
+                                         "20", "60",        "Q",          "A" };
     // No escape exists: a "#" in the question text cuts it, the answer
     // moves to field 9.
     QTest::newRow("question text holding #")
-            << "3#" + kSubjective + "#" + kShortAnswer + "#" + kGroup1 + "#20#60#Q1#Q2#A"
-            << TextList{"3", kSubjective, kShortAnswer, kGroup1, "20", "60", "Q1", "Q2", "A"};
+        << "3#" + kSubjective + "#" + kShortAnswer + "#" + kGroup1 + "#20#60#Q1#Q2#A"
+        << TextList { "3", kSubjective, kShortAnswer, kGroup1, "20", "60", "Q1", "Q2", "A" };
     QTest::newRow("LF-only contestants file: nine fields")
-            << kContestant1 + "\n" + kContestant2
-            << TextList{"1", "X", kWorkshop1, "1.jpg", "100\n2", "Y", kWorkshop2, "2.jpg", "90"};
+        << kContestant1 + "\n" + kContestant2
+        << TextList { "1", "X", kWorkshop1, "1.jpg", "100\n2", "Y", kWorkshop2, "2.jpg", "90" };
 }
 
 void TestTextUtil::splitFields()
@@ -190,13 +189,13 @@ void TestTextUtil::contestantFileRecords()
 
 void TestTextUtil::fieldAtPastTheEnd()
 {
-    const TextList fields{"1", "X"};
+    const TextList fields { "1", "X" };
     QCOMPARE(orlenza::fieldAt(fields, 1), std::string("1"));
     QCOMPARE(orlenza::fieldAt(fields, 2), std::string("X"));
     QCOMPARE(orlenza::fieldAt(fields, 3), std::string());
     QCOMPARE(orlenza::fieldAt(fields, 1000), std::string());
     QCOMPARE(orlenza::fieldAt(fields, 0), std::string()); // fields count from 1
-    QCOMPARE(orlenza::fieldAt(TextList{}, 1), std::string());
+    QCOMPARE(orlenza::fieldAt(TextList {}, 1), std::string());
 }
 
 void TestTextUtil::lineFieldMatchesSplitFields_data()
@@ -212,7 +211,7 @@ void TestTextUtil::lineFieldMatchesSplitFields_data()
     QTest::newRow("trailing #") << std::string("1#X#");
     QTest::newRow("blanks") << std::string(" 1 # X ");
     QTest::newRow("question") << "3#" + kSubjective + "#" + kShortAnswer + "#" + kGroup1
-                    + "#20#60#Q#A";
+            + "#20#60#Q#A";
 }
 
 void TestTextUtil::lineFieldMatchesSplitFields()
@@ -273,10 +272,9 @@ void TestTextUtil::textToInt_data()
     QTest::newRow("far past max") << std::string("99999999999") << kMax;
     QTest::newRow("far past min") << std::string("-99999999999") << kMin;
     QTest::newRow("past 64 bits") << std::string("123456789012345678901234567890") << kMax;
-    QTest::newRow("past 64 bits, negative") << std::string("-123456789012345678901234567890")
-                                            << kMin;
-    QTest::newRow("many leading zeros")
-            << std::string("-0000000000000000000000000000042") << -42;
+    QTest::newRow("past 64 bits, negative")
+        << std::string("-123456789012345678901234567890") << kMin;
+    QTest::newRow("many leading zeros") << std::string("-0000000000000000000000000000042") << -42;
 }
 
 void TestTextUtil::textToInt()
@@ -310,7 +308,7 @@ void TestTextUtil::decimalTextRoundTrip_data()
 {
     QTest::addColumn<int>("value");
 
-    for (int v : {0, 1, -1, 100, -20, 90, 1000000, kMax, kMax - 1, kMin, kMin + 1})
+    for (int v : { 0, 1, -1, 100, -20, 90, 1000000, kMax, kMax - 1, kMin, kMin + 1 })
         QTest::addRow("%d", v) << v;
 }
 

@@ -1,0 +1,155 @@
+// One-key settings writes on arbitrary file text: the key reads back as
+// written and every byte outside the changed line stays in place.
+//
+// Input: section NUL key NUL value NUL file text (missing parts are empty).
+#include "fileio.h"
+#include "inifile.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+using namespace orlenza;
+
+namespace {
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_ini: %s\n", what);
+    std::abort();
+}
+
+void check(bool ok, const char *what)
+{
+    if (!ok)
+        fail(what);
+}
+
+std::string_view takePart(std::string_view &input)
+{
+    const std::size_t nul = input.find('\0');
+    const std::string_view part = input.substr(0, nul);
+    input.remove_prefix(nul == std::string_view::npos ? input.size() : nul + 1);
+    return part;
+}
+
+bool holdsBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool untrimmed(std::string_view s)
+{
+    return !s.empty() && (blank(s.front()) || blank(s.back()));
+}
+
+// A written key reads back only when the reader takes its line as a key
+// line with exactly these bytes as name and value.
+bool readsBack(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (holdsBreak(section) || holdsBreak(key) || holdsBreak(value))
+        return false;
+    if (key.empty() || key.find('=') != std::string_view::npos || untrimmed(key))
+        return false;
+    if (key.front() == ';' || key.front() == '[') // a comment or a section header
+        return false;
+    return !untrimmed(section) && !untrimmed(value);
+}
+
+bool refused(std::string_view section, std::string_view key, std::string_view value)
+{
+    return holdsBreak(section) || holdsBreak(key) || holdsBreak(value) || key.empty()
+        || key.find('=') != std::string_view::npos;
+}
+
+std::filesystem::path scratchFile()
+{
+    static const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("orlenza_fuzz_ini_" + std::to_string(::getpid()) + ".ini");
+    return file;
+}
+
+bool contains(const std::string &haystack, std::string_view needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char *>(data), size);
+    const std::string section(takePart(input));
+    const std::string key(takePart(input));
+    const std::string value(takePart(input));
+    const std::string text(input);
+
+    const std::string out = withIniKey(text, section, key, value);
+
+    // The change is one region: the longest common prefix and suffix leave
+    // a removed part of the old text and an added part of the new one.
+    std::size_t prefix = 0;
+    while (prefix < text.size() && prefix < out.size() && text[prefix] == out[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < text.size() - prefix && suffix < out.size() - prefix
+           && text[text.size() - 1 - suffix] == out[out.size() - 1 - suffix])
+        ++suffix;
+    const std::string_view removed =
+        std::string_view(text).substr(prefix, text.size() - prefix - suffix);
+    const std::string added = out.substr(prefix, out.size() - prefix - suffix);
+
+    // At most one line's content goes: never a line end of the old text.
+    check(removed.find('\n') == std::string_view::npos, "a line end of the old text was lost");
+
+    // What comes in is (part of) the key line in place of the old one, or a
+    // whole inserted block shifted along equal bytes.
+    const std::string keyLine = key + "=" + value;
+    bool explained = removed.empty() ? false : contains(keyLine, added);
+    if (removed.empty()) {
+        for (const char *eol : {"\r\n", "\n"}) {
+            const std::string blocks[] = {
+                keyLine + eol,
+                eol + keyLine + eol,
+                "[" + section + "]" + eol + keyLine + eol,
+                eol + ("[" + section + "]") + eol + keyLine + eol,
+            };
+            for (const std::string &block : blocks)
+                explained = explained
+                    || (added.size() == block.size() && contains(block + block, added))
+                    || contains(keyLine, added);
+        }
+    }
+    check(explained, "the added bytes are not the key line or its block");
+
+    if (readsBack(section, key, value)) {
+        check(withIniKey(out, section, key, value) == out, "a second write changed the text");
+    }
+
+    // The file-level calls: a refused write leaves the file alone, an
+    // accepted one writes exactly withIniKey's text and reads back.
+    const std::filesystem::path file = scratchFile();
+    check(writeWholeFile(file, text), "cannot write the scratch file");
+    const bool wrote = writeIniKey(file, section, key, value);
+    const std::string onDisk = readFileText(file);
+    if (refused(section, key, value)) {
+        check(!wrote, "writeIniKey accepted what it must refuse");
+        check(onDisk == text, "a refused write changed the file");
+    } else {
+        check(wrote, "writeIniKey failed on a writable file");
+        check(onDisk == out, "the file differs from withIniKey's text");
+        if (readsBack(section, key, value))
+            check(readIniKey(file, section, key) == value, "the key does not read back");
+    }
+    return 0;
+}
