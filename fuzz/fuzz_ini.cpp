@@ -113,24 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(removed.find('\n') == std::string_view::npos, "a line end of the old text was lost");
 
     // What comes in is (part of) the key line in place of the old one, or a
-    // whole inserted block shifted along equal bytes.
+    // whole inserted block, seen shifted when it repeats the bytes around it.
     const std::string keyLine = key + "=" + value;
-    bool explained = removed.empty() ? false : contains(keyLine, added);
-    if (removed.empty()) {
-        for (const char *eol : {"\r\n", "\n"}) {
-            const std::string blocks[] = {
-                keyLine + eol,
-                eol + keyLine + eol,
-                "[" + section + "]" + eol + keyLine + eol,
-                eol + ("[" + section + "]") + eol + keyLine + eol,
-            };
-            for (const std::string &block : blocks)
-                explained = explained
-                    || (added.size() == block.size() && contains(block + block, added))
-                    || contains(keyLine, added);
-        }
+    const std::string header = "[" + section + "]";
+    bool explained = contains(keyLine, added);
+    for (const char *eol : {"\r\n", "\n"}) {
+        for (const std::string &block : {keyLine + eol, eol + keyLine + eol,
+                                         header + eol + keyLine + eol,
+                                         eol + header + eol + keyLine + eol})
+            explained = explained || (added.size() == block.size() && contains(block + block, added));
     }
-    check(explained, "the added bytes are not the key line or its block");
+    // (A line break in the value could line up with the old line's end.)
+    if (!holdsBreak(section) && !holdsBreak(key) && !holdsBreak(value))
+        check(explained, "the added bytes are not the key line or its block");
 
     if (readsBack(section, key, value)) {
         check(withIniKey(out, section, key, value) == out, "a second write changed the text");

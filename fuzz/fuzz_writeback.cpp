@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TextList newParts = splitLines(newLine);
     if (newParts.empty())
         newParts.emplace_back();
-    const TextList after = splitLines(result.text);
+    // The empty text is no lines at all, and also a single empty line.
+    const TextList after = result.text.empty() && !before.empty() ? TextList{std::string()}
+                                                                  : splitLines(result.text);
     std::size_t a = 0;
     int matches = 0;
     for (const std::string &line : before) {
@@ -89,8 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             ++a;
         }
     }
-    // An empty result is no lines at all; a single empty new line for the
-    // single empty... cannot happen: the old line is not empty.
     check(a == after.size(), "the line count differs");
     check(result.replaced == matches, "the count of replaced lines is wrong");
     if (matches == 0)

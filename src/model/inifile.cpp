@@ -132,6 +132,13 @@ bool holdsLineBreak(std::string_view s)
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// A name that reads back as itself: the reader trims blanks around names and
+// takes ";" and "[" at the start of a line as a comment or a section.
+bool readsBack(std::string_view name)
+{
+    return trimmed(name) == name;
+}
+
 } // namespace
 
 std::string readIniKey(const std::filesystem::path &file, const std::string &section,
@@ -182,7 +189,8 @@ bool writeIniKey(const std::filesystem::path &file, const std::string &section,
 {
     if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
         return false;
-    if (key.empty() || key.find('=') != std::string::npos)
+    if (key.empty() || key.find('=') != std::string::npos || !readsBack(key) || !readsBack(section)
+        || key.front() == ';' || key.front() == '[')
         return false;
     std::error_code ec;
     std::string text;

@@ -365,6 +365,13 @@ void TestIniFile::writeRefused_data()
         << std::string("s]\r\n[t") << std::string("k") << std::string("v");
     QTest::newRow("empty key") << std::string("s") << std::string() << std::string("v");
     QTest::newRow("= in key") << std::string("s") << std::string("k=x") << std::string("v");
+    // Names that the reader could never find again: each save would add one more line.
+    QTest::newRow("blank around key") << std::string("s") << std::string(" k") << std::string("v");
+    QTest::newRow("tab after key") << std::string("s") << std::string("k\t") << std::string("v");
+    QTest::newRow("key like a comment") << std::string("s") << std::string(";k") << std::string("v");
+    QTest::newRow("key like a section") << std::string("s") << std::string("[k") << std::string("v");
+    QTest::newRow("blank around section")
+        << std::string("s ") << std::string("k") << std::string("v");
 }
 
 // A refused write leaves the file byte-identical, and creates no file.
