@@ -356,11 +356,20 @@ void Console::writeBackScore()
     }
     refreshContestantList();
 
-    // Show the score that the file now holds for the contestant; when the
-    // file has no line of theirs, the score from before the change.
-    const auto inFile = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
-                                    m_state.contestantName, m_state.contestantUnit,
-                                    m_state.contestantPhoto);
+    // Show the score that the file now holds for the contestant: the line at
+    // the current position while it is still theirs (one contestant may stand
+    // in the file twice, with different scores), else their first line; when
+    // the file has no line of theirs, the score from before the change.
+    std::optional<std::int32_t> inFile;
+    const std::int32_t index = m_state.currentContestantIndex;
+    if (index >= 1 && std::size_t(index) <= m_state.contestantLines.size())
+        inFile = scoreInFile(m_state.contestantLines[std::size_t(index) - 1],
+                             m_state.contestantNumber, m_state.contestantName,
+                             m_state.contestantUnit, m_state.contestantPhoto);
+    if (!inFile)
+        inFile = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
+                             m_state.contestantName, m_state.contestantUnit,
+                             m_state.contestantPhoto);
     const std::int32_t held = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore
                                                                     : scoreBefore);
     if (held != m_state.contestantScore || !failure.isEmpty()) {
@@ -505,12 +514,21 @@ void Console::refreshQuestionGroups()
 
 void Console::removeDuplicateItems(ListBox &list)
 {
+    // An item's text is what is compared: the group's bank bytes where the
+    // refill attached them (byte for byte, as the pool matches), else the
+    // item's own text. The tag keeps the two kinds of key apart.
+    auto key = [](const QListWidgetItem *item) {
+        if (item->data(Qt::UserRole).isValid())
+            return std::string(1, 'b') + itemBytes(item);
+        const QByteArray text = item->text().toUtf8();
+        return std::string(1, 't') + std::string(text.constData(), std::size_t(text.size()));
+    };
     std::set<std::string> seen;
     const int n = list.count();
     int removed = 0;
     for (int i = 1; i <= n; ++i) {
         const int p = i - 1 - removed;
-        if (!seen.insert(itemBytes(list.item(p))).second) {
+        if (!seen.insert(key(list.item(p))).second) {
             delete list.takeItem(p);
             ++removed;
         }

@@ -11,7 +11,8 @@ using namespace orlenza::test;
 namespace {
 
 const QString kSettings = QStringLiteral("data/比赛信息.ini");
-const char *const kGroups[] = {"按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手"};
+const char *const kGroups[]
+    = { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手" };
 
 // The settings file with the keys the cover lock reads; a null value leaves
 // its key out.
@@ -22,9 +23,9 @@ QString settingsText(const QString &name, const QString &organiser, const QStrin
         return value.isNull() ? QString() : QString::fromUtf8(k) + '=' + value + "\r\n";
     };
     return "[比赛信息]\r\n" + key("比赛名称", name) + key("主办单位", organiser)
-           + key("界面风格", style) + "[字号]\r\n" + key("主标题字号", mainSize)
-           + key("副标题字号", subSize)
-           + "比赛规则字号=20\r\n问题字号=24\r\n答案字号=22\r\n柱下字号=16\r\n[柱宽]\r\n柱宽=60\r\n";
+        + key("界面风格", style) + "[字号]\r\n" + key("主标题字号", mainSize)
+        + key("副标题字号", subSize)
+        + "比赛规则字号=20\r\n问题字号=24\r\n答案字号=22\r\n柱下字号=16\r\n[柱宽]\r\n柱宽=60\r\n";
 }
 
 bool groupsEnabled(const ConsoleRig &rig, bool enabled)
@@ -142,9 +143,18 @@ void TestCoverLock::settingsReadAtClick_data()
     QTest::addColumn<QString>("subSize");
     QTest::addColumn<int>("mainPx");
     QTest::addColumn<int>("subPx");
-    QTest::newRow("36 and 39") << "新的比赛名称" << "新的主办单位" << "36" << "39" << 46 << 49;
-    QTest::newRow("39 and 25") << "第二届" << "工会" << "39" << "25" << 49 << 32;
-    QTest::newRow("25 and 36") << "名" << "办" << "25" << "36" << 32 << 46;
+    QTest::newRow("36 and 39") << "新的比赛名称"
+                               << "新的主办单位"
+                               << "36"
+                               << "39" << 46 << 49;
+    QTest::newRow("39 and 25") << "第二届"
+                               << "工会"
+                               << "39"
+                               << "25" << 49 << 32;
+    QTest::newRow("25 and 36") << "名"
+                               << "办"
+                               << "25"
+                               << "36" << 32 << 46;
     QTest::newRow("keys absent") << QString() << QString() << QString() << QString() << 0 << 0;
 }
 
@@ -162,7 +172,7 @@ void TestCoverLock::settingsReadAtClick()
 
     // Changed by another program after the load; both clicks read it anew.
     folder.writeText(kSettings, settingsText(name, organiser, "测试风格", mainSize, subSize));
-    for (const bool on : {true, false}) {
+    for (const bool on : { true, false }) {
         label(rig, "右透明标签比赛名称1")->setText("旧");
         label(rig, "右透明标签主办单位1")->setText("旧");
         rig.click("按钮6");
@@ -203,7 +213,8 @@ void TestCoverLock::skinOfTheLastLoad()
     folder.writePicture("skin/测试风格/比赛封面.jpg", QColor(0, 0, 255));
     folder.writePicture("skin/另一风格/比赛封面.jpg", QColor(255, 0, 0));
     ConsoleRig rig(folder.path());
-    folder.writeText(kSettings, settingsText("测试知识竞赛", "测试主办单位", "另一风格", "36", "20"));
+    folder.writeText(kSettings,
+                     settingsText("测试知识竞赛", "测试主办单位", "另一风格", "36", "20"));
     rig.click("按钮6");
     QCOMPARE(lockCover(rig)->picture(), pictureOf(folder, "skin/测试风格/比赛封面.jpg"));
 

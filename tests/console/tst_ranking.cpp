@@ -53,14 +53,15 @@ QList<QRect> barZones(const RankingChart &chart, bool audience, int fontPx)
     return zones;
 }
 
-// Where the chart may have drawn on a label canvas: a column right of each
-// bar's left edge.
+// Where the chart may have drawn on a label canvas: right of each bar's left
+// edge, from the number's top (its text stands below its top-left corner).
 QList<QRect> labelZones(const RankingChart &chart, bool audience, int fontPx, int height)
 {
     QList<QRect> zones;
+    const int top = audience ? audienceNumberLabelY : monitorNumberLabelY;
     for (const ChartBar &bar : chart.bars) {
         const int left = audience ? bar.audience.left : bar.monitor.left;
-        zones << QRect(left - 3, 0, 6 * fontPx, height);
+        zones << QRect(left - 3, top, 6 * fontPx, height - top);
     }
     return zones;
 }
@@ -72,7 +73,10 @@ QString strayPixel(const Canvas &canvas, const QList<QRect> &zones)
     const QImage &image = canvas.image();
     if (image.size() != canvas.size())
         return QStringLiteral("image %1x%2 for a canvas of %3x%4")
-            .arg(image.width()).arg(image.height()).arg(canvas.width()).arg(canvas.height());
+            .arg(image.width())
+            .arg(image.height())
+            .arg(canvas.width())
+            .arg(canvas.height());
     const QRgb background = canvas.background().rgb();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -96,17 +100,19 @@ void verifyBars(const Canvas &canvas, const RankingChart &chart, bool audience)
     QCOMPARE(image.size(), canvas.size());
     for (const ChartBar &bar : chart.bars) {
         const ChartRect &r = audience ? bar.audience : bar.monitor;
-        const QString where = QStringLiteral("bar %1,%2,%3,%4").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+        const QString where
+            = QStringLiteral("bar %1,%2,%3,%4").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
         if (r.top < r.bottom) {
             const int low = r.bottom - 2;
-            for (const int x : {r.left + 1, (r.left + r.right) / 2, r.right - 2})
+            for (const int x : { r.left + 1, (r.left + r.right) / 2, r.right - 2 })
                 QVERIFY2(colourAt(canvas, x, low) == kBar.name(), qPrintable(where));
             if (r.bottom - r.top > 80) {
                 const int mid = (r.top + r.bottom) / 2;
                 QVERIFY2(colourAt(canvas, r.right - 2, mid) == kBar.name(), qPrintable(where));
             }
             // Just outside the bar's sides: the background.
-            QVERIFY2(colourAt(canvas, r.right, low) == canvas.background().name(), qPrintable(where));
+            QVERIFY2(colourAt(canvas, r.right, low) == canvas.background().name(),
+                     qPrintable(where));
             if (r.left > 0)
                 QVERIFY2(colourAt(canvas, r.left - 1, low) == canvas.background().name(),
                          qPrintable(where));
@@ -114,8 +120,11 @@ void verifyBars(const Canvas &canvas, const RankingChart &chart, bool audience)
         for (int y = 0; y < qMin(r.top, image.height()); ++y)
             for (int x = r.left; x < r.right; ++x)
                 QVERIFY2(image.pixel(x, y) == canvas.background().rgb(),
-                         qPrintable(where + QStringLiteral(": %1 at %2,%3")
-                                                .arg(colourAt(canvas, x, y)).arg(x).arg(y)));
+                         qPrintable(where
+                                    + QStringLiteral(": %1 at %2,%3")
+                                          .arg(colourAt(canvas, x, y))
+                                          .arg(x)
+                                          .arg(y)));
     }
 }
 
@@ -143,11 +152,13 @@ void verifyChart(ConsoleRig &rig, const RankingChart &chart)
         return;
     QCOMPARE(strayPixel(bars, barZones(chart, false, chart.monitorScoreFontPx)), QString());
     QCOMPARE(strayPixel(audienceBars, barZones(chart, true, chart.audienceScoreFontPx)), QString());
-    QCOMPARE(strayPixel(labels, labelZones(chart, false, chart.monitorLabelFontPx, labels.height())),
-             QString());
-    QCOMPARE(strayPixel(audienceLabels,
-                        labelZones(chart, true, chart.audienceLabelFontPx, audienceLabels.height())),
-             QString());
+    QCOMPARE(
+        strayPixel(labels, labelZones(chart, false, chart.monitorLabelFontPx, labels.height())),
+        QString());
+    QCOMPARE(
+        strayPixel(audienceLabels,
+                   labelZones(chart, true, chart.audienceLabelFontPx, audienceLabels.height())),
+        QString());
 }
 
 RankingChart chartNow(ConsoleRig &rig)
@@ -167,9 +178,10 @@ private slots:
     void chartOnBothHalves();
     void redrawLeavesNothingOfTheOldChart_data();
     void redrawLeavesNothingOfTheOldChart();
-    void specialCharts_data();
-    void specialCharts();
+    void unusualCharts_data();
+    void unusualCharts();
     void noContestantsDrawsNothing();
+    void confirmedScoreShowsInChart();
     void cleanup();
 };
 
@@ -189,9 +201,14 @@ void TestRanking::chartOnBothHalves()
 
     QVERIFY(rig.isTopOf("图片框排名界面"));
     QVERIFY(rig.isTopOf("右图片框排名界面"));
-    for (const char *name : {"按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手"})
+    for (const char *name : { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手" })
         QVERIFY2(!rig.enabled(QString::fromUtf8(name)), name);
 
+    // The bars stand on the lower edges of their canvases.
+    QCOMPARE(canvas(rig, "画板1").size(), QSize(800, 413));
+    QCOMPARE(canvas(rig, "右画板1").size(), QSize(1024, 529));
+    QCOMPARE(canvas(rig, "画板2").size(), QSize(800, 175));
+    QCOMPARE(canvas(rig, "右画板2").size(), QSize(1024, 175));
     QCOMPARE(canvas(rig, "画板1").background(), kBarsBackground);
     QCOMPARE(canvas(rig, "右画板1").background(), kBarsBackground);
     QCOMPARE(canvas(rig, "画板2").background(), kLabelsBackground);
@@ -200,12 +217,12 @@ void TestRanking::chartOnBothHalves()
     const RankingChart chart = chartNow(rig);
     QCOMPARE(chart.bars.size(), std::size_t(4));
     // The worked chart of four bars at 60 pixels.
-    QCOMPARE(chart.bars[1].monitor, (ChartRect{263, 82, 323, 413}));
-    QCOMPARE(chart.bars[3].audience, (ChartRect{883, 315, 960, 529}));
+    QCOMPARE(chart.bars[1].monitor, (ChartRect { 263, 82, 323, 413 }));
+    QCOMPARE(chart.bars[3].audience, (ChartRect { 883, 315, 960, 529 }));
     verifyChart(rig, chart);
 
     // Numbers and names are written under each bar, in white.
-    for (const bool audience : {false, true}) {
+    for (const bool audience : { false, true }) {
         const char *name = audience ? "右画板2" : "画板2";
         const Canvas &labels = canvas(rig, name);
         for (const ChartBar &bar : chart.bars) {
@@ -235,8 +252,7 @@ void TestRanking::redrawLeavesNothingOfTheOldChart_data()
         << "1#A#甲#1.jpg#100\r\n2#B#乙#2.jpg#20\r\n3#C#丙#3.jpg#60\r\n4#D#丁#4.jpg#40" << true;
     QTest::newRow("the highest score dropped, all rescaled")
         << "1#A#甲#1.jpg#10\r\n2#B#乙#2.jpg#80\r\n3#C#丙#3.jpg#60\r\n4#D#丁#4.jpg#40" << false;
-    QTest::newRow("fewer contestants")
-        << "1#A#甲#1.jpg#100\r\n4#D#丁#4.jpg#40" << false;
+    QTest::newRow("fewer contestants") << "1#A#甲#1.jpg#100\r\n4#D#丁#4.jpg#40" << false;
     QTest::newRow("one contestant left") << "3#C#丙#3.jpg#60" << true;
 }
 
@@ -264,24 +280,24 @@ void TestRanking::redrawLeavesNothingOfTheOldChart()
     verifyChart(rig, chart);
 }
 
-void TestRanking::specialCharts_data()
+void TestRanking::unusualCharts_data()
 {
     QTest::addColumn<QString>("contestants");
-    QTest::addColumn<ChartRect>("monitor");  // the first bar
+    QTest::addColumn<ChartRect>("monitor"); // the first bar
     QTest::addColumn<ChartRect>("audience");
     QTest::newRow("one contestant")
-        << "1#A#甲#1.jpg#50" << ChartRect{50, 0, 110, 413} << ChartRect{64, 0, 140, 529};
+        << "1#A#甲#1.jpg#50" << ChartRect { 50, 0, 110, 413 } << ChartRect { 64, 0, 140, 529 };
     QTest::newRow("one contestant with score 0")
-        << "1#A#甲#1.jpg#0" << ChartRect{50, 410, 110, 413} << ChartRect{64, 525, 140, 529};
+        << "1#A#甲#1.jpg#0" << ChartRect { 50, 410, 110, 413 } << ChartRect { 64, 525, 140, 529 };
     QTest::newRow("highest score 0")
-        << "1#A#甲#1.jpg#0\r\n2#B#乙#2.jpg#0" << ChartRect{50, 410, 110, 413}
-        << ChartRect{64, 525, 140, 529};
+        << "1#A#甲#1.jpg#0\r\n2#B#乙#2.jpg#0" << ChartRect { 50, 410, 110, 413 }
+        << ChartRect { 64, 525, 140, 529 };
     QTest::newRow("every score negative")
-        << "1#A#甲#1.jpg#-10\r\n2#B#乙#2.jpg#-50\r\n3#C#丙#3.jpg#-5" << ChartRect{50, 410, 110, 413}
-        << ChartRect{64, 525, 140, 529};
+        << "1#A#甲#1.jpg#-10\r\n2#B#乙#2.jpg#-50\r\n3#C#丙#3.jpg#-5"
+        << ChartRect { 50, 410, 110, 413 } << ChartRect { 64, 525, 140, 529 };
 }
 
-void TestRanking::specialCharts()
+void TestRanking::unusualCharts()
 {
     QFETCH(QString, contestants);
     QFETCH(ChartRect, monitor);
@@ -320,10 +336,37 @@ void TestRanking::noContestantsDrawsNothing()
     rig.click("按钮9");
     QVERIFY(rig.isTopOf("图片框排名界面"));
     QVERIFY(rig.isTopOf("右图片框排名界面"));
-    for (const char *name : {"按钮19", "列表框题组", "列表框选手"})
+    for (const char *name : { "按钮19", "列表框题组", "列表框选手" })
         QVERIFY2(!rig.enabled(QString::fromUtf8(name)), name);
-    for (const char *name : {"画板1", "右画板1", "画板2", "右画板2"})
+    for (const char *name : { "画板1", "右画板1", "画板2", "右画板2" })
         QCOMPARE(strayPixel(canvas(rig, name), {}), QString());
+}
+
+void TestRanking::confirmedScoreShowsInChart()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, kFour);
+    ConsoleRig rig(folder.path());
+    rig.click("按钮9");
+    const RankingChart old = chartNow(rig);
+
+    // 20 points for contestant 2: 80 becomes 100, level with the first.
+    rig.click("按钮5");
+    rig.selectItem("列表框选手", 1);
+    rig.selectItem("列表框题组", 0);
+    rig.platform.scriptedRandom = { 2 };
+    rig.click("按钮19");
+    rig.click("按钮14");
+    rig.click("按钮15");
+    rig.click("按钮9");
+    const RankingChart chart = chartNow(rig);
+    QCOMPARE(chart.bars.size(), std::size_t(4));
+    QCOMPARE(chart.bars[1].scoreText, std::string("100"));
+    QCOMPARE(chart.bars[1].monitor.top, 0);
+    QCOMPARE(chart.bars[1].audience.top, 0);
+    QVERIFY(chart.bars[1].monitor.top < old.bars[1].monitor.top);
+    verifyChart(rig, chart);
 }
 
 QTEST_MAIN(TestRanking)

@@ -48,7 +48,10 @@ QString run(ConsoleRig &rig, const QStringList &steps)
         if (step.startsWith(QLatin1String("select:"))) {
             if (!rig.enabled(kGroups))
                 return step + QStringLiteral(": the group list is disabled");
-            rig.selectItem(kGroups, step.mid(7).toInt());
+            const int position = step.mid(7).toInt();
+            if (position >= rig.listItems(kGroups).size())
+                return step + QStringLiteral(": the group list has no such item");
+            rig.selectItem(kGroups, position);
         } else if (step.startsWith(QLatin1String("show:"))) {
             rig.window->control(step.mid(5))->show();
         } else if (step.startsWith(QLatin1String("hide:"))) {
@@ -239,7 +242,8 @@ void TestRound::controlStates_data()
     row("自定义1 after 选手一览", false, {"按钮4", "按钮10"}, false, true, false, design);
     row("自定义2 at start-up", false, {"按钮7"}, false, false, false, design);
     row("group chosen", false, {"按钮5", "select:0"}, true, true, true, drawCaption);
-    row("group chosen on 选分界面", false, {"按钮2", "select:1"}, true, true, true, drawCaption);
+    row("group chosen after 选分界面", false, {"按钮5", "按钮比赛封面", "按钮2", "select:1"}, true,
+        true, true, drawCaption);
     row("draw, pool left", false, {"按钮5", "select:0", "按钮19"}, true, true, true, drawCaption);
     row("draw, pool empty", false, {"按钮5", "select:1", "按钮19"}, true, true, false, done);
     row("exhausted group, 答题界面", false, {"按钮5", "select:1", "按钮19", "按钮5"}, true, true,
@@ -396,6 +400,7 @@ void TestRound::overviewRaisesAudienceFirstAndCopiesName()
     QCOMPARE(rig.text("透明标签题头标题1"), QString()); // the answer screen's header waits
     QCOMPARE(rig.text("右透明标签选手得分"), QStringLiteral("150"));
 
+    rig.click(QStringLiteral("按钮3")); // another screen in front again
     log.raised.clear();
     rig.click(QStringLiteral("按钮8"));
     QCOMPARE(log.raised, QStringList({audience(overview), overview}));

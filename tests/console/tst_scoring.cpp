@@ -15,11 +15,11 @@ using namespace orlenza::test;
 namespace {
 
 const QString kContestants = QStringLiteral("data/选手.txt");
-const QString kStandard =
-    QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+const QString kStandard
+    = QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
 
-const char *const kScoreLabels[] = {"透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1",
-                                    "右透明标签选手得分"};
+const char *const kScoreLabels[]
+    = { "透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1", "右透明标签选手得分" };
 
 // The answer screen with the question at `pick` (1-based) of the group at
 // list position `group` drawn, as the operator does it. group -1 only opens
@@ -30,7 +30,7 @@ void drawQuestion(ConsoleRig &rig, int group, int pick)
     if (group < 0)
         return;
     rig.selectItem("列表框题组", group);
-    rig.platform.scriptedRandom = {pick};
+    rig.platform.scriptedRandom = { pick };
     rig.click("按钮19");
 }
 
@@ -50,7 +50,7 @@ QStringList scoreLabels(const ConsoleRig &rig)
 
 QStringList four(const QString &text)
 {
-    return {text, text, text, text};
+    return { text, text, text, text };
 }
 
 // Files in the data folder that a write left behind (the temporary file of
@@ -113,48 +113,84 @@ void TestScoring::cleanup()
 void TestScoring::scoring_data()
 {
     QTest::addColumn<QString>("contestants"); // the file at start-up
-    QTest::addColumn<int>("contestant");      // list position made current
-    QTest::addColumn<int>("group");           // -1: no draw
+    QTest::addColumn<int>("contestant"); // list position made current
+    QTest::addColumn<int>("group"); // -1: no draw
     QTest::addColumn<int>("pick");
-    QTest::addColumn<QString>("steps");    // + 加分, - 扣分, c 确认分数
+    QTest::addColumn<QString>("steps"); // + 加分, - 扣分, c 确认分数
     QTest::addColumn<QString>("prepared"); // score box before the confirmation
-    QTest::addColumn<QString>("score");    // score box and labels at the end
+    QTest::addColumn<QString>("score"); // score box and labels at the end
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("item"); // the contestant's list item at the end
 
     const QString s2 = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
-    QTest::newRow("100 plus 10") << kStandard << 0 << 0 << 1 << "+c" << "100+10" << "110"
+    QTest::newRow("100 plus 10") << kStandard << 0 << 0 << 1 << "+c"
+                                 << "100+10"
+                                 << "110"
                                  << "1#X#一车间#1.jpg#110\r\n" + s2 << "1号 X 110分";
-    QTest::newRow("0 minus 10, final CR LF kept")
-        << "1#X#一车间#1.jpg#0\r\n" << 0 << 0 << 1 << "-c" << "0-10" << "-10"
-        << "1#X#一车间#1.jpg#-10\r\n" << "1号 X -10分";
+    QTest::newRow("0 minus 10, final CR LF kept") << "1#X#一车间#1.jpg#0\r\n"
+                                                  << 0 << 0 << 1 << "-c"
+                                                  << "0-10"
+                                                  << "-10"
+                                                  << "1#X#一车间#1.jpg#-10\r\n"
+                                                  << "1号 X -10分";
     QTest::newRow("add then deduct: last mode wins")
-        << kStandard << 0 << 0 << 1 << "+-c" << "100-10" << "90"
+        << kStandard << 0 << 0 << 1 << "+-c"
+        << "100-10"
+        << "90"
         << "1#X#一车间#1.jpg#90\r\n" + s2 << "1号 X 90分";
     QTest::newRow("deduct then add: last mode wins")
-        << kStandard << 0 << 0 << 2 << "-+c" << "100+20" << "120"
+        << kStandard << 0 << 0 << 2 << "-+c"
+        << "100+20"
+        << "120"
         << "1#X#一车间#1.jpg#120\r\n" + s2 << "1号 X 120分";
-    QTest::newRow("add twice adds once") << kStandard << 0 << 0 << 1 << "++c" << "100+10" << "110"
+    QTest::newRow("add twice adds once") << kStandard << 0 << 0 << 1 << "++c"
+                                         << "100+10"
+                                         << "110"
                                          << "1#X#一车间#1.jpg#110\r\n" + s2 << "1号 X 110分";
-    QTest::newRow("add before any draw") << kStandard << 0 << -1 << 0 << "+c" << "100+0" << "100"
-                                         << kStandard << "1号 X 100分";
-    QTest::newRow("confirm with nothing prepared")
-        << kStandard << 0 << 0 << 1 << "c" << "100" << "100" << kStandard << "1号 X 100分";
+    QTest::newRow("add before any draw") << kStandard << 0 << -1 << 0 << "+c"
+                                         << "100+0"
+                                         << "100" << kStandard << "1号 X 100分";
+    QTest::newRow("confirm with nothing prepared") << kStandard << 0 << 0 << 1 << "c"
+                                                   << "100"
+                                                   << "100" << kStandard << "1号 X 100分";
     QTest::newRow("second contestant, 20 deducted")
-        << kStandard << 1 << 0 << 2 << "-c" << "90-20" << "70"
-        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#70\r\n3#Z#三车间#3.jpg#-20" << "2号 Y 70分";
+        << kStandard << 1 << 0 << 2 << "-c"
+        << "90-20"
+        << "70"
+        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#70\r\n3#Z#三车间#3.jpg#-20"
+        << "2号 Y 70分";
     QTest::newRow("negative score, other group")
-        << kStandard << 2 << 1 << 1 << "+c" << "-20+30" << "10"
-        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#10" << "3号 Z 10分";
+        << kStandard << 2 << 1 << 1 << "+c"
+        << "-20+30"
+        << "10"
+        << "1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#10"
+        << "3号 Z 10分";
     QTest::newRow("number that begins another line")
-        << "1#A#B#p.jpg#10\r\n11#A#B#p.jpg#100" << 0 << 0 << 1 << "+c" << "10+10" << "20"
-        << "1#A#B#p.jpg#20\r\n11#A#B#p.jpg#100" << "1号 A 20分";
-    QTest::newRow("every equal line changes")
-        << "1#X#一车间#1.jpg#100\r\n1#X#一车间#1.jpg#100\r\n" << 0 << 0 << 1 << "+c" << "100+10"
-        << "110" << "1#X#一车间#1.jpg#110\r\n1#X#一车间#1.jpg#110\r\n" << "1号 X 110分";
+        << "1#A#B#p.jpg#10\r\n11#A#B#p.jpg#100" << 0 << 0 << 1 << "+c"
+        << "10+10"
+        << "20"
+        << "1#A#B#p.jpg#20\r\n11#A#B#p.jpg#100"
+        << "1号 A 20分";
+    QTest::newRow("every equal line changes") << "1#X#一车间#1.jpg#100\r\n1#X#一车间#1.jpg#100\r\n"
+                                              << 0 << 0 << 1 << "+c"
+                                              << "100+10"
+                                              << "110"
+                                              << "1#X#一车间#1.jpg#110\r\n1#X#一车间#1.jpg#110\r\n"
+                                              << "1号 X 110分";
+    // The same contestant twice with different scores: the line changed is
+    // the one shown, and that is the score to show afterwards.
+    QTest::newRow("same contestant twice, second line changed")
+        << "1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#100" << 1 << 0 << 1 << "+c"
+        << "100+10"
+        << "110"
+        << "1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#110"
+        << "1号 X 110分";
     QTest::newRow("empty lines and other lines kept")
-        << "1#X#一车间#1.jpg#100\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n" << 0 << 0 << 1
-        << "-c" << "100-10" << "90" << "1#X#一车间#1.jpg#90\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n"
+        << "1#X#一车间#1.jpg#100\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n"
+        << 0 << 0 << 1 << "-c"
+        << "100-10"
+        << "90"
+        << "1#X#一车间#1.jpg#90\r\n\r\n短行\r\n2#Y#二车间#2.jpg#90\r\n\r\n"
         << "1号 X 90分";
 }
 
@@ -294,8 +330,12 @@ void TestScoring::negativePointsKeepTheirSign_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("prepared");
     QTest::addColumn<QString>("score");
-    QTest::newRow("加分") << "按钮14" << "100+-5" << "95";
-    QTest::newRow("扣分") << "按钮17" << "100--5" << "105";
+    QTest::newRow("加分") << "按钮14"
+                          << "100+-5"
+                          << "95";
+    QTest::newRow("扣分") << "按钮17"
+                          << "100--5"
+                          << "105";
 }
 
 void TestScoring::negativePointsKeepTheirSign()
@@ -320,19 +360,20 @@ enum Tamper { Untouched, Rewritten, ReadOnly, Removed };
 void TestScoring::unsavedScore_data()
 {
     QTest::addColumn<QString>("contestants");
-    QTest::addColumn<bool>("manual");     // 手动改分 150 instead of 加分 10 + 确认分数
-    QTest::addColumn<int>("tamper");      // what happens to the file before the click
+    QTest::addColumn<bool>("manual"); // 手动改分 150 instead of 加分 10 + 确认分数
+    QTest::addColumn<int>("tamper"); // what happens to the file before the click
     QTest::addColumn<QString>("outside"); // the file written outside the program
-    QTest::addColumn<QString>("shown");   // score box and labels afterwards
-    QTest::addColumn<bool>("exists");     // whether the file is there afterwards
+    QTest::addColumn<QString>("shown"); // score box and labels afterwards
+    QTest::addColumn<bool>("exists"); // whether the file is there afterwards
 
     const QString six = QStringLiteral("1#X#一车间#1.jpg#100#备注\r\n2#Y#二车间#2.jpg#90");
     const QString zero = QStringLiteral("1#X#一车间#1.jpg#0100\r\n2#Y#二车间#2.jpg#90");
     const QString changed = QStringLiteral("1#X#一车间#1.jpg#105\r\n2#Y#二车间#2.jpg#90");
     const QString others = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
-    for (const bool manual : {false, true}) {
+    for (const bool manual : { false, true }) {
         const QByteArray how = manual ? "manual: " : "confirm: ";
-        QTest::newRow((how + "six-field line").constData()) << six << manual << int(Untouched) << six << "100" << true;
+        QTest::newRow((how + "six-field line").constData())
+            << six << manual << int(Untouched) << six << "100" << true;
         QTest::newRow((how + "score with leading zero").constData())
             << zero << manual << int(Untouched) << zero << "100" << true;
         QTest::newRow((how + "changed outside").constData())
@@ -370,7 +411,8 @@ void TestScoring::unsavedScore()
         folder.writeText(kContestants, outside);
         break;
     case ReadOnly:
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         break;
     case Removed:
         folder.remove(kContestants);
@@ -407,11 +449,16 @@ void TestScoring::manualScore_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("score");
-    QTest::newRow("150") << "150" << "150";
-    QTest::newRow("blanks around") << " 150 " << "150";
-    QTest::newRow("negative") << "-5" << "-5";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("unchanged") << "100" << "100";
+    QTest::newRow("150") << "150"
+                         << "150";
+    QTest::newRow("blanks around") << " 150 "
+                                   << "150";
+    QTest::newRow("negative") << "-5"
+                              << "-5";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("unchanged") << "100"
+                               << "100";
 }
 
 void TestScoring::manualScore()
@@ -477,12 +524,24 @@ void TestScoring::overflow_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("action"); // 加分 / 扣分 of 10 points, or a typed score
     QTest::addColumn<QString>("score");
-    QTest::newRow("max + 10") << "2147483647" << "+" << "2147483647";
-    QTest::newRow("max - 3 + 10") << "2147483644" << "+" << "2147483647";
-    QTest::newRow("min - 10") << "-2147483648" << "-" << "-2147483648";
-    QTest::newRow("min + 10") << "-2147483648" << "+" << "-2147483638";
-    QTest::newRow("typed above max") << "100" << "99999999999" << "2147483647";
-    QTest::newRow("typed below min") << "100" << "-99999999999" << "-2147483648";
+    QTest::newRow("max + 10") << "2147483647"
+                              << "+"
+                              << "2147483647";
+    QTest::newRow("max - 3 + 10") << "2147483644"
+                                  << "+"
+                                  << "2147483647";
+    QTest::newRow("min - 10") << "-2147483648"
+                              << "-"
+                              << "-2147483648";
+    QTest::newRow("min + 10") << "-2147483648"
+                              << "+"
+                              << "-2147483638";
+    QTest::newRow("typed above max") << "100"
+                                     << "99999999999"
+                                     << "2147483647";
+    QTest::newRow("typed below min") << "100"
+                                     << "-99999999999"
+                                     << "-2147483648";
 }
 
 void TestScoring::overflow()
@@ -504,7 +563,8 @@ void TestScoring::overflow()
     }
     QCOMPARE(scoreLabels(rig), four(score));
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
-    QCOMPARE(folder.readText(kContestants), "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");
+    QCOMPARE(folder.readText(kContestants),
+             "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");
     QCOMPARE(rig.listItems("列表框选手").value(0), "1号 X " + score + "分");
     QVERIFY(rig.platform.messages.isEmpty());
 }
