@@ -258,30 +258,29 @@ void Console::showScore(std::int32_t score, bool includeScoreBox)
         m_window.label(QString::fromUtf8(name))->setText(decimal(score));
 }
 
+std::string Console::currentContestantLine(std::int32_t score) const
+{
+    return composeContestantLine(m_state.contestantNumber, m_state.contestantName,
+                                 m_state.contestantUnit, m_state.contestantPhoto, score);
+}
+
+void Console::prepareScoreChange(std::int32_t mode, QChar sign)
+{
+    m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
+    m_window.lineEdit(QStringLiteral("编辑框分数"))
+        ->setText(decimal(m_state.contestantScore) + sign + decimal(m_state.questionPoints));
+    m_state.scoreMode = mode;
+    m_state.scoreChangePending = true;
+}
+
 void Console::addClicked()
 {
-    m_state.oldContestantLine =
-        composeContestantLine(m_state.contestantNumber, m_state.contestantName,
-                              m_state.contestantUnit, m_state.contestantPhoto,
-                              m_state.contestantScore);
-    m_window.lineEdit(QStringLiteral("编辑框分数"))
-        ->setText(decimal(m_state.contestantScore) + QLatin1Char('+')
-                  + decimal(m_state.questionPoints));
-    m_state.scoreMode = 1;
-    m_state.scoreChangePending = true;
+    prepareScoreChange(1, QLatin1Char('+'));
 }
 
 void Console::deductClicked()
 {
-    m_state.oldContestantLine =
-        composeContestantLine(m_state.contestantNumber, m_state.contestantName,
-                              m_state.contestantUnit, m_state.contestantPhoto,
-                              m_state.contestantScore);
-    m_window.lineEdit(QStringLiteral("编辑框分数"))
-        ->setText(decimal(m_state.contestantScore) + QLatin1Char('-')
-                  + decimal(m_state.questionPoints));
-    m_state.scoreMode = 0;
-    m_state.scoreChangePending = true;
+    prepareScoreChange(0, QLatin1Char('-'));
 }
 
 void Console::confirmClicked()
@@ -294,10 +293,7 @@ void Console::confirmClicked()
     m_state.contestantScore =
         applyPoints(m_state.contestantScore, m_state.questionPoints, m_state.scoreMode == 1);
     showScore(m_state.contestantScore, true);
-    m_state.newContestantLine =
-        composeContestantLine(m_state.contestantNumber, m_state.contestantName,
-                              m_state.contestantUnit, m_state.contestantPhoto,
-                              m_state.contestantScore);
+    m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
 }
 
@@ -311,16 +307,10 @@ void Console::manualScoreClicked()
         return;
     }
     m_state.scoreChangePending = false;
-    m_state.oldContestantLine =
-        composeContestantLine(m_state.contestantNumber, m_state.contestantName,
-                              m_state.contestantUnit, m_state.contestantPhoto,
-                              m_state.contestantScore);
+    m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
     m_state.contestantScore = textToInt(typed.trimmed().toStdString());
     showScore(m_state.contestantScore, false);
-    m_state.newContestantLine =
-        composeContestantLine(m_state.contestantNumber, m_state.contestantName,
-                              m_state.contestantUnit, m_state.contestantPhoto,
-                              m_state.contestantScore);
+    m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
 }
 

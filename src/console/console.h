@@ -74,6 +74,10 @@ public:
 private:
     void connectHandlers();
     void showScore(std::int32_t score, bool includeScoreBox);
+    // The current contestant's line as the file holds it, with a given score.
+    std::string currentContestantLine(std::int32_t score) const;
+    // "加分" and "扣分": note the line, show the sum to be made, set the mode.
+    void prepareScoreChange(std::int32_t mode, QChar sign);
     QString scoreFileFailure(const QString &why) const;
     void paintNow(const QString &name);
 
