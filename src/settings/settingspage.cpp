@@ -456,34 +456,33 @@ void SettingsPage::saveBasicSettings()
     catchUp(button("按钮保存基本设置"), &Console::loadContestData);
 }
 
-void SettingsPage::saveContestants()
+void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
+                               const std::filesystem::path &file, const char *buttonName,
+                               void (Console::*refresh)())
 {
     const std::optional<std::string> bytes
-        = fileBytes(textBox("编辑框选手")->toPlainText(), "选手设置");
+        = fileBytes(textBox(boxName)->toPlainText(), boxLabel);
     if (!bytes)
         return;
-    const std::filesystem::path file = m_console.files().contestantsFile();
     if (!writeWholeFile(file, *bytes)) {
         reportWriteFailure(file, kNothingUpdated);
         return;
     }
-    catchUp(button("按钮保存选手"), &Console::refreshContestantList);
+    catchUp(button(buttonName), refresh);
+}
+
+void SettingsPage::saveContestants()
+{
+    saveFileBox("编辑框选手", "选手设置", m_console.files().contestantsFile(), "按钮保存选手",
+                &Console::refreshContestantList);
 }
 
 void SettingsPage::saveQuestionBank()
 {
-    const std::optional<std::string> bytes
-        = fileBytes(textBox("编辑框题库")->toPlainText(), "题库维护");
-    if (!bytes)
-        return;
-    const std::filesystem::path file = m_console.files().bankFile();
-    if (!writeWholeFile(file, *bytes)) {
-        reportWriteFailure(file, kNothingUpdated);
-        return;
-    }
     // The group list is refilled from the bank lines in memory; the saved
     // bank takes effect at the next full load.
-    catchUp(button("按钮保存题库"), &Console::refreshQuestionGroups);
+    saveFileBox("编辑框题库", "题库维护", m_console.files().bankFile(), "按钮保存题库",
+                &Console::refreshQuestionGroups);
 }
 
 // ------------------------------------------------------------------ opens

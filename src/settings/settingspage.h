@@ -59,6 +59,10 @@ private:
     // After a successful write: the busy caption while the console catches
     // up, then the rest caption and the message.
     void catchUp(QPushButton *button, void (Console::*routine)());
+    // Saves one of the two file boxes over its file, then has the console
+    // catch up.
+    void saveFileBox(const char *boxName, const char *boxLabel, const std::filesystem::path &file,
+                     const char *buttonName, void (Console::*refresh)());
     void openDocument(const std::filesystem::path &file, bool maximised);
 
     Console &m_console;
