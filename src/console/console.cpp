@@ -441,6 +441,14 @@ void Console::customScreenClicked(int n)
     m_window.setPairPicture(box, readFileText(files().customPicture(n)));
 }
 
+void Console::setDrawButtonFromPool()
+{
+    QPushButton *draw = m_window.button(QStringLiteral("按钮19"));
+    const bool empty = m_state.questionPool.empty();
+    draw->setText(empty ? kExhaustedCaption : kDrawCaption);
+    draw->setEnabled(!empty);
+}
+
 void Console::applyDrawButtonRule()
 {
     QPushButton *draw = m_window.button(QStringLiteral("按钮19"));
@@ -533,14 +541,7 @@ void Console::groupSelected(int position)
         return;
     m_state.chosenGroup = itemBytes(item);
     m_state.questionPool = buildPool(m_state.bankLines, m_state.chosenGroup);
-    QPushButton *draw = m_window.button(QStringLiteral("按钮19"));
-    if (m_state.questionPool.empty()) {
-        draw->setText(kExhaustedCaption);
-        draw->setEnabled(false);
-    } else {
-        draw->setText(kDrawCaption);
-        draw->setEnabled(true);
-    }
+    setDrawButtonFromPool();
 }
 
 // ------------------------------------------------------------------ draw
@@ -602,14 +603,7 @@ void Console::drawClicked()
     // the same number in the same group (banks often number each group's
     // questions from 1).
     removeDrawnLine(m_state.bankLines, m_state.questionNumber, m_state.questionGroup);
-    QPushButton *draw = m_window.button(QStringLiteral("按钮19"));
-    if (m_state.questionPool.empty()) {
-        draw->setText(kExhaustedCaption);
-        draw->setEnabled(false);
-    } else {
-        draw->setText(kDrawCaption);
-        draw->setEnabled(true);
-    }
+    setDrawButtonFromPool();
 }
 
 // ------------------------------------------------- answer and countdown

@@ -58,6 +58,9 @@ public:
     void riskValuesClicked();
     void customScreenClicked(int n);
     void applyDrawButtonRule();
+    // After a group is chosen or a question drawn: "随机抽题" while the pool
+    // holds questions, else "题已抽完" and disabled.
+    void setDrawButtonFromPool();
 
     void coverLockClicked();
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #ifdef _WIN32
@@ -24,7 +23,19 @@ FileRead readWholeFile(const fs::path &path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return result;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in large blocks: a character-by-character read made loading a
+    // big question bank several times slower than the disk.
+    std::string bytes;
+    const auto expected = fs::file_size(path, ec);
+    if (!ec)
+        bytes.reserve(static_cast<std::size_t>(expected));
+    char block[1 << 16];
+    for (;;) {
+        in.read(block, sizeof block);
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+        if (!in)
+            break;
+    }
     if (in.bad())
         return result;
     result.ok = true;

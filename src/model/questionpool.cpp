@@ -1,5 +1,6 @@
 #include "questionpool.h"
 
+#include <string_view>
 #include <unordered_set>
 
 namespace orlenza {
@@ -9,6 +10,24 @@ namespace {
 constexpr std::size_t groupField = 4;
 constexpr std::size_t numberField = 1;
 constexpr std::size_t poolEntryFields = 8;
+
+// Field n of a line (counted from 1) without copying it: the bank is scanned
+// whole on every group choice and every draw, and copying every field of
+// 100,000 lines made those clicks slow.
+std::string_view fieldView(std::string_view line, std::size_t n)
+{
+    if (n == 0 || line.empty())
+        return {};
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::size_t pos = line.find('#', start);
+        if (pos == std::string_view::npos)
+            return {};
+        start = pos + 1;
+    }
+    const std::size_t end = line.find('#', start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
 
 } // namespace
 
@@ -48,14 +67,30 @@ TextList removeDuplicates(const TextList &items)
 TextList buildPool(const TextList &bankLines, const std::string &group)
 {
     TextList pool;
-    TextList entryFields(poolEntryFields);
     for (const auto &line : bankLines) {
-        const TextList fields = splitFields(line);
-        if (fieldAt(fields, groupField) != group)
+        if (fieldView(line, groupField) != group)
             continue;
-        for (std::size_t n = 1; n <= poolEntryFields; ++n)
-            entryFields[n - 1] = fieldAt(fields, n);
-        pool.push_back(joinTexts(entryFields, "#"));
+        // The first eight fields joined by "#", a missing one as the empty text.
+        const std::string_view rest(line);
+        std::string entry;
+        entry.reserve(line.size() + poolEntryFields);
+        std::size_t start = 0;
+        bool more = !rest.empty();
+        for (std::size_t n = 1; n <= poolEntryFields; ++n) {
+            if (n > 1)
+                entry += '#';
+            if (!more)
+                continue;
+            const std::size_t pos = rest.find('#', start);
+            if (pos == std::string_view::npos) {
+                entry += rest.substr(start);
+                more = false;
+            } else {
+                entry += rest.substr(start, pos - start);
+                start = pos + 1;
+            }
+        }
+        pool.push_back(std::move(entry));
     }
     return pool;
 }
@@ -67,8 +102,8 @@ bool removeDrawnLine(TextList &bankLines, const std::string &number, const std::
     // take another group's question out of the bank and leave the drawn one
     // in it, to be drawn again.
     for (std::size_t i = bankLines.size(); i-- > 0;) {
-        const TextList fields = splitFields(bankLines[i]);
-        if (fieldAt(fields, numberField) == number && fieldAt(fields, groupField) == group) {
+        const std::string_view line(bankLines[i]);
+        if (fieldView(line, numberField) == number && fieldView(line, groupField) == group) {
             bankLines.erase(bankLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }

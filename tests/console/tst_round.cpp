@@ -175,6 +175,7 @@ private slots:
     void overviewRaisesAudienceFirstAndCopiesName();
     void riskValuesRaisedInsideAnswerScreens();
     void customScreensReadPictureAtEachClick();
+    void screenButtonsLeaveCountdownAndQuestion();
 
     // Part 1.110
     void groupsInFirstOccurrenceOrder();
@@ -182,6 +183,7 @@ private slots:
     void refillKeepsHighlightByPosition();
     void poolOfChosenGroup();
     void emptyGroupNameCountsAsNoGroup();
+    void operatorClickChoosesGroupAfresh();
 
     // Part 1.111
     void drawEachQuestionOnce_data();
@@ -480,6 +482,30 @@ void TestRound::customScreensReadPictureAtEachClick()
     QVERIFY(rig.platform.messages.isEmpty());
 }
 
+void TestRound::screenButtonsLeaveCountdownAndQuestion()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    QString failed = run(rig, {"按钮5", "select:0", "按钮19", "按钮11", "tick"});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const ContestState before = rig.console->state();
+    QTimer *timer = rig.window->countdownTimer();
+    for (const char *button : {"按钮比赛封面", "按钮3", "按钮4", "按钮8", "按钮2", "按钮10", "按钮7",
+                               "按钮9", "按钮6", "按钮6", "按钮5"}) {
+        rig.click(QString::fromUtf8(button));
+        QVERIFY2(timer->isActive(), button);
+        const ContestState &now = rig.console->state();
+        QVERIFY2(now.questionFields == before.questionFields, button);
+        QVERIFY2(now.remainingSeconds == before.remainingSeconds, button);
+        QVERIFY2(now.questionPoints == before.questionPoints, button);
+        QVERIFY2(now.questionPool == before.questionPool, button);
+        QVERIFY2(now.chosenGroup == before.chosenGroup, button);
+        QVERIFY2(now.bankLines == before.bankLines, button);
+    }
+    timer->stop();
+}
+
 // ------------------------------------------------------------ Part 1.110
 
 void TestRound::groupsInFirstOccurrenceOrder()
@@ -593,6 +619,36 @@ void TestRound::emptyGroupNameCountsAsNoGroup()
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("请先选择分组再抽题！"));
     QCOMPARE(rig.console->state().questionPool.size(), std::size_t(1));
     QCOMPARE(rig.console->state().bankLines.size(), std::size_t(2));
+}
+
+void TestRound::operatorClickChoosesGroupAfresh()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    showWindow(rig);
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    rig.click(QStringLiteral("按钮5"));
+    ListBox *list = rig.window->listBox(kGroups);
+    auto clickItem = [&](int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    clickItem(1); // the operator's mouse click
+    QCOMPARE(rig.console->state().chosenGroup, bytes("第二组"));
+    QCOMPARE(rig.text(kDraw), QStringLiteral("随机抽题"));
+    clickItem(0);
+    QCOMPARE(rig.console->state().chosenGroup, bytes("第一组"));
+    rig.platform.scriptedRandom = {1};
+    rig.click(kDraw);
+    QCOMPARE(rig.console->state().questionPool.size(), std::size_t(1));
+    // A load brings the drawn question back into the bank lines; the pool
+    // built before goes on until the group is chosen again, the same one too.
+    rig.console->loadContestData();
+    QCOMPARE(rig.console->state().questionPool.size(), std::size_t(1));
+    clickItem(0);
+    QCOMPARE(rig.console->state().questionPool.size(), std::size_t(2));
+    QCOMPARE(rig.console->state().chosenGroup, bytes("第一组"));
 }
 
 // ------------------------------------------------------------ Part 1.111
@@ -757,6 +813,7 @@ void TestRound::noGroupChosen()
     QCOMPARE(seen, QStringList({"message at w, 0 pauses", "pause 400 at r", "pause 400 at w",
                                 "pause 400 at r"}));
     QCOMPARE(rig.platform.pauses, QList<int>({400, 400, 400}));
+    QCOMPARE(rig.platform.reseeds, 1); // the position is drawn all the same
     QCOMPARE(colourLetter(list->backgroundColour()), QStringLiteral("w"));
     // Nothing drawn, the button as it was.
     QVERIFY(rig.enabled(kDraw));
