@@ -15,9 +15,8 @@
 using namespace orlenza;
 using namespace orlenza::test;
 
-// One round of the contest: screen selection (Part 1.108), question groups and
-// pool (1.110), the random draw (1.111), the answer display and the countdown
-// (1.112), with the team's mended behaviour where it differs from the spec.
+// One round of the contest: screen selection, question groups and pool, the
+// random draw, the answer display and the countdown, as the console does them.
 
 namespace {
 
@@ -165,7 +164,7 @@ class TestRound : public QObject
     Q_OBJECT
 
 private slots:
-    // Part 1.108
+    // Screen selection
     void controlStates_data();
     void controlStates();
     void overlays_data();
@@ -177,7 +176,7 @@ private slots:
     void customScreensReadPictureAtEachClick();
     void screenButtonsLeaveCountdownAndQuestion();
 
-    // Part 1.110
+    // Question groups and pool
     void groupsInFirstOccurrenceOrder();
     void removeDuplicateItemsComparesItemTexts();
     void refillKeepsHighlightByPosition();
@@ -185,7 +184,7 @@ private slots:
     void emptyGroupNameCountsAsNoGroup();
     void operatorClickChoosesGroupAfresh();
 
-    // Part 1.111
+    // Random draw
     void drawEachQuestionOnce_data();
     void drawEachQuestionOnce();
     void perGroupNumbering();
@@ -195,7 +194,7 @@ private slots:
     void flashIsPaintedBeforeEachPause();
     void drawWritesBothHalves();
 
-    // Part 1.112
+    // Answer display and countdown
     void countdown_data();
     void countdown();
     void warningColoursArePaintedBeforeEachPause();
@@ -207,7 +206,7 @@ private slots:
     void answerHalvesToggleFromOwnState();
 };
 
-// ------------------------------------------------------------ Part 1.108
+// ------------------------------------------------------------ screen selection
 
 void TestRound::controlStates_data()
 {
@@ -506,7 +505,7 @@ void TestRound::screenButtonsLeaveCountdownAndQuestion()
     timer->stop();
 }
 
-// ------------------------------------------------------------ Part 1.110
+// ------------------------------------------------------------ question groups and pool
 
 void TestRound::groupsInFirstOccurrenceOrder()
 {
@@ -651,7 +650,7 @@ void TestRound::operatorClickChoosesGroupAfresh()
     QCOMPARE(rig.console->state().chosenGroup, bytes("第一组"));
 }
 
-// ------------------------------------------------------------ Part 1.111
+// ------------------------------------------------------------ random draw
 
 void TestRound::drawEachQuestionOnce_data()
 {
@@ -738,7 +737,7 @@ void TestRound::perGroupNumbering()
 
 void TestRound::removedLineIsLastOfSameNumberAndGroup()
 {
-    // The spec's own case: number 5 in 第一组 early and in 第二组 later.
+    // Number 5 stands in 第一组 early and in 第二组 later.
     // Mended: drawing 第一组's 5 takes 第一组's line out and leaves 第二组's.
     ContestFolder folder;
     folder.writeStandardContest();
@@ -899,7 +898,7 @@ void TestRound::drawWritesBothHalves()
     QCOMPARE(s.questionKind, bytes("客观题"));
 }
 
-// ------------------------------------------------------------ Part 1.112
+// ------------------------------------------------------------ answer display and countdown
 
 namespace {
 
