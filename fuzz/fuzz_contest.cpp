@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,11 +73,15 @@ Context &context()
     return c;
 }
 
+// A plain write: the program's own flushed writes are not under test here.
 void writePiece(const std::filesystem::path &file, std::string_view bytes)
 {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    if (!writeWholeFile(file, std::string(bytes))) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
         std::fprintf(stderr, "fuzz_contest: cannot write %s\n", file.c_str());
         std::abort();
     }
@@ -152,7 +157,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *argv[] = {name, nullptr};
     Context &c = context();
     c.app = new QApplication(argc, argv);
-    std::string folder = (std::filesystem::temp_directory_path() / "orlenza_fuzz_contest_XXXXXX").string();
+    // The contest folder lies in memory where it can: the program flushes
+    // every save to the disk, which would make each run many times slower.
+    // ORLENZA_FUZZ_TMP names another parent folder.
+    std::error_code ec;
+    std::filesystem::path parent = qEnvironmentVariable("ORLENZA_FUZZ_TMP").toStdString();
+    if (parent.empty())
+        parent = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                               : std::filesystem::temp_directory_path();
+    std::string folder = (parent / "orlenza_fuzz_contest_XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         std::fprintf(stderr, "fuzz_contest: no temporary folder\n");
         std::abort();

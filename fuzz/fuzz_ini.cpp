@@ -53,30 +53,49 @@ bool untrimmed(std::string_view s)
     return !s.empty() && (blank(s.front()) || blank(s.back()));
 }
 
-// A written key reads back only when the reader takes its line as a key
-// line with exactly these bytes as name and value.
-bool readsBack(std::string_view section, std::string_view key, std::string_view value)
-{
-    if (holdsBreak(section) || holdsBreak(key) || holdsBreak(value))
-        return false;
-    if (key.empty() || key.find('=') != std::string_view::npos || untrimmed(key))
-        return false;
-    if (key.front() == ';' || key.front() == '[') // a comment or a section header
-        return false;
-    return !untrimmed(section) && !untrimmed(value);
-}
-
+// What writeIniKey refuses: line breaks anywhere, and names the reader could
+// never find again (empty key, "=" in it, blanks around a name, a key that
+// would make a comment or a section header).
 bool refused(std::string_view section, std::string_view key, std::string_view value)
 {
-    return holdsBreak(section) || holdsBreak(key) || holdsBreak(value) || key.empty()
-        || key.find('=') != std::string_view::npos;
+    if (holdsBreak(section) || holdsBreak(key) || holdsBreak(value))
+        return true;
+    if (key.empty() || key.find('=') != std::string_view::npos || untrimmed(key) || untrimmed(section))
+        return true;
+    return key.front() == ';' || key.front() == '[';
 }
 
-std::filesystem::path scratchFile()
+// A written key reads back as the very value when the names are accepted and
+// the value has no blanks around it (the reader trims them).
+bool readsBack(std::string_view section, std::string_view key, std::string_view value)
 {
-    static const std::filesystem::path file = std::filesystem::temp_directory_path()
-        / ("orlenza_fuzz_ini_" + std::to_string(::getpid()) + ".ini");
-    return file;
+    return !refused(section, key, value) && !untrimmed(value);
+}
+
+// The file the file-level calls work on, one per process. It lies in memory
+// where the system has such a folder (every write is flushed to the disk);
+// ORLENZA_FUZZ_TMP names another folder.
+const std::filesystem::path &scratchFile()
+{
+    static const std::filesystem::path *file = [] {
+        std::error_code ec;
+        std::filesystem::path folder;
+        if (const char *chosen = std::getenv("ORLENZA_FUZZ_TMP"); chosen && *chosen)
+            folder = chosen;
+        else if (std::filesystem::is_directory("/dev/shm", ec))
+            folder = "/dev/shm";
+        else
+            folder = std::filesystem::temp_directory_path();
+        // Never destroyed, so that the clean-up at exit can still name it.
+        auto *path = new std::filesystem::path(
+            folder / ("orlenza_fuzz_ini_" + std::to_string(::getpid()) + ".ini"));
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(scratchFile(), ec);
+        });
+        return path;
+    }();
+    return *file;
 }
 
 bool contains(const std::string &haystack, std::string_view needle)

@@ -8,20 +8,58 @@ Canvas::Canvas(const QColor &background, QWidget *parent)
     : QWidget(parent)
     , m_background(background)
 {
+    setTextFont(font());
 }
+
+Canvas::~Canvas() = default;
+
+void Canvas::setTextFont(const QFont &font)
+{
+    m_font = font;
+    m_ascent = QFontMetrics(m_font).ascent();
+    m_textStyleSet = false;
+}
+
+void Canvas::begin()
+{
+    if (m_image.isNull())
+        clear();
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(&m_image);
+}
+
+void Canvas::end()
+{
+    m_painter.reset();
+    m_textStyleSet = false;
+    update();
+}
+
+QPainter &Canvas::painter()
+{
+    if (m_image.isNull())
+        clear();
+    if (!m_painter)
+        m_painter = std::make_unique<QPainter>(&m_image);
+    return *m_painter;
+}
+
 
 void Canvas::clear()
 {
+    const bool drawing = m_painter != nullptr;
+    m_painter.reset();
+    m_textStyleSet = false;
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(m_background);
+    if (drawing)
+        m_painter = std::make_unique<QPainter>(&m_image);
     update();
 }
 
 void Canvas::drawRectangle(int left, int top, int right, int bottom)
 {
-    if (m_image.isNull())
-        clear();
     // The right and bottom edges are the first pixels outside the rectangle.
     // What lies beyond the canvas is cut off, so clip first: coordinates far
     // outside must not overflow the arithmetic below.
@@ -32,28 +70,35 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     const int b = clip(qMax(top, bottom), height());
     if (r <= l || b <= t)
         return;
-    QPainter painter(&m_image);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_brush);
-    painter.drawRect(QRect(l, t, r - l, b - t));
+    const bool batch = m_painter != nullptr;
+    QPainter &p = painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_brush);
+    p.drawRect(QRect(l, t, r - l, b - t));
     if (m_pen.style() != Qt::NoPen) {
-        painter.setPen(m_pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        p.setPen(m_pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
     }
-    update();
+    if (!batch)
+        end();
 }
 
 void Canvas::drawText(int x, int y, const QString &text)
 {
-    if (m_image.isNull())
-        clear();
-    QPainter painter(&m_image);
-    painter.setFont(m_font);
-    painter.setPen(m_textColour);
-    const QFontMetrics metrics(m_font);
-    painter.drawText(QPoint(x, y + metrics.ascent()), text);
-    update();
+    // A text that starts beyond the right or lower edge shows nothing.
+    if (text.isEmpty() || x >= width() || y >= height())
+        return;
+    const bool batch = m_painter != nullptr;
+    QPainter &p = painter();
+    if (!m_textStyleSet || !batch) {
+        p.setFont(m_font);
+        m_textStyleSet = true;
+    }
+    p.setPen(m_textColour);
+    p.drawText(QPoint(x, y + m_ascent), text);
+    if (!batch)
+        end();
 }
 
 void Canvas::paintEvent(QPaintEvent *)

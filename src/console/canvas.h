@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QPen>
+
+#include <memory>
 #include <QWidget>
 
 namespace orlenza {
@@ -16,6 +19,7 @@ class Canvas : public QWidget
 
 public:
     explicit Canvas(const QColor &background, QWidget *parent = nullptr);
+    ~Canvas() override;
 
     QColor background() const { return m_background; }
     // Back to the bare background.
@@ -23,7 +27,7 @@ public:
 
     void setPen(const QPen &pen) { m_pen = pen; }
     void setBrush(const QBrush &brush) { m_brush = brush; }
-    void setTextFont(const QFont &font) { m_font = font; }
+    void setTextFont(const QFont &font);
     void setTextColour(const QColor &colour) { m_textColour = colour; }
 
     // A rectangle from its left, top, right and bottom edges, outlined with
@@ -34,16 +38,26 @@ public:
 
     const QImage &image() const { return m_image; }
 
+    // Many shapes in one go: the drawing stays open from begin() to end(),
+    // instead of being opened for every rectangle and text.
+    void begin();
+    void end();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QPainter &painter();
+
     QColor m_background;
     QImage m_image;
     QPen m_pen;
     QBrush m_brush;
     QFont m_font;
+    int m_ascent = 0;
+    bool m_textStyleSet = false; // the open drawing has the text font already
+    std::unique_ptr<QPainter> m_painter; // open between begin() and end()
     QColor m_textColour;
 };
 

@@ -77,8 +77,11 @@ ContestFiles Console::files() const
 
 std::string Console::setting(const char *section, const char *key) const
 {
-    return readIniKey(files().settingsFile(), gbk::encodeKnown(QString::fromUtf8(section)),
-                      gbk::encodeKnown(QString::fromUtf8(key)));
+    const std::string s = gbk::encodeKnown(QString::fromUtf8(section));
+    const std::string k = gbk::encodeKnown(QString::fromUtf8(key));
+    // Within one load the file is read once; elsewhere at every reading.
+    return m_settingsText ? iniValue(*m_settingsText, s, k)
+                          : readIniKey(files().settingsFile(), s, k);
 }
 
 void Console::connectHandlers()
@@ -130,6 +133,8 @@ void Console::startUp()
 void Console::loadContestData()
 {
     const ContestFiles f = files();
+    // The settings file is read once for the whole load.
+    m_settingsText = readFileText(f.settingsFile());
     // 1, 2: the contest name and the organiser on both covers.
     m_window.setPairText(QStringLiteral("透明标签比赛名称"), shown(setting("比赛信息", "比赛名称")));
     m_window.setPairFontSize(QStringLiteral("透明标签比赛名称"),
@@ -173,9 +178,9 @@ void Console::loadContestData()
     // 10-13.
     m_state.barLabelFontSize = textToInt(setting("字号", "柱下字号"));
     m_state.currentContestantIndex = 1;
+    m_settingsText.reset();
     m_state.bankLines = splitRecordLines(readFileText(f.bankFile()));
-    m_state.contestantLines = splitRecordLines(readFileText(f.contestantsFile()));
-    // 14.
+    // 13, 14: the refill reads the contestants file into contestantLines.
     refreshContestantList();
     // The current contestant is the highlighted one, so that the highlight,
     // the labels and the scoring never name different contestants.
@@ -190,12 +195,15 @@ void Console::refreshContestantList()
     ListBox *list = m_window.listBox(QStringLiteral("列表框选手"));
     const int remembered = list->selection();
     m_state.contestantLines = splitRecordLines(readFileText(files().contestantsFile()));
-    list->clear();
+    QStringList items;
+    items.reserve(qsizetype(m_state.contestantLines.size()));
     for (const std::string &line : m_state.contestantLines) {
         const TextList fields = splitFields(line);
-        list->addItem(shown(fieldAt(fields, 1)) + QStringLiteral("号 ") + shown(fieldAt(fields, 2))
-                      + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分"));
+        items << shown(fieldAt(fields, 1)) + QStringLiteral("号 ") + shown(fieldAt(fields, 2))
+                     + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分");
     }
+    list->clear();
+    list->addItems(items);
     list->setSelection(remembered);
 }
 
@@ -692,27 +700,42 @@ void Console::rankingClicked()
         f.setPixelSize(qBound(1, px, TransparentLabel::kMaxFontPixels));
         return f;
     };
-    for (const ChartBar &bar : chart.bars) {
-        bars[0]->setTextFont(textFont(chart.monitorScoreFontPx));
-        bars[1]->setTextFont(textFont(chart.audienceScoreFontPx));
-        strips[0]->setTextFont(textFont(chart.monitorLabelFontPx));
-        strips[1]->setTextFont(textFont(chart.audienceLabelFontPx));
-        for (Canvas *c : {bars[0], bars[1], strips[0], strips[1]})
-            c->setTextColour(Qt::white);
-        const ChartRect *rects[] = {&bar.monitor, &bar.audience};
-        for (int side = 0; side < 2; ++side)
-            bars[side]->drawRectangle(rects[side]->left, rects[side]->top, rects[side]->right,
-                                      rects[side]->bottom);
+    // The fonts and the text colour are the same for every bar: set once.
+    bars[0]->setTextFont(textFont(chart.monitorScoreFontPx));
+    bars[1]->setTextFont(textFont(chart.audienceScoreFontPx));
+    strips[0]->setTextFont(textFont(chart.monitorLabelFontPx));
+    strips[1]->setTextFont(textFont(chart.audienceLabelFontPx));
+    Canvas *all[] = {bars[0], bars[1], strips[0], strips[1]};
+    for (Canvas *c : all) {
+        c->setTextColour(Qt::white);
+        c->begin();
+    }
+    for (std::size_t j = 0; j < chart.bars.size(); ++j) {
+        const ChartBar &bar = chart.bars[j];
+        const ChartBar *next = j + 1 < chart.bars.size() ? &chart.bars[j + 1] : nullptr;
+        for (int side = 0; side < 2; ++side) {
+            const ChartRect &rect = side == 0 ? bar.monitor : bar.audience;
+            if (!next) {
+                bars[side]->drawRectangle(rect.left, rect.top, rect.right, rect.bottom);
+                continue;
+            }
+            // What the next bar covers, it paints itself, over this bar's text too.
+            for (const ChartRect &part :
+                 uncoveredParts(rect, side == 0 ? next->monitor : next->audience))
+                bars[side]->drawRectangle(part.left, part.top, part.right, part.bottom);
+        }
         const QString score = shown(bar.scoreText);
         bars[0]->drawText(bar.monitor.left, bar.monitor.top, score);
         bars[1]->drawText(bar.audience.left, bar.audience.top, score);
         const QString number = shown(bar.numberText);
         const QString name = shown(bar.nameText);
-        strips[0]->drawText(bar.monitor.left, 20, number);
-        strips[0]->drawText(bar.monitor.left, 50, name);
-        strips[1]->drawText(bar.audience.left, 26, number);
-        strips[1]->drawText(bar.audience.left, 64, name);
+        strips[0]->drawText(bar.monitor.left, monitorNumberLabelY, number);
+        strips[0]->drawText(bar.monitor.left, monitorNameLabelY, name);
+        strips[1]->drawText(bar.audience.left, audienceNumberLabelY, number);
+        strips[1]->drawText(bar.audience.left, audienceNameLabelY, name);
     }
+    for (Canvas *c : all)
+        c->end();
 }
 
 } // namespace orlenza

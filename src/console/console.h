@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace orlenza {
@@ -87,6 +88,7 @@ private:
     MainWindow &m_window;
     Platform &m_platform;
     ContestState m_state;
+    std::optional<std::string> m_settingsText; // the settings file during a load
 };
 
 } // namespace orlenza

@@ -44,16 +44,29 @@ void PictureBox::setPictureBytes(const std::string &bytes)
 
 void PictureBox::setPictureResource(const QString &resource)
 {
-    // The built-in pictures are shared by both copies of a screen: decode
-    // each once.
-    static QHash<QString, QImage> decoded;
-    auto it = decoded.constFind(resource);
-    if (it == decoded.constEnd()) {
-        QFile file(resource);
-        it = decoded.insert(resource, file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll())
-                                                                    : QImage());
+    m_resource = resource;
+    m_image = QImage();
+    m_scaled = QPixmap();
+    update();
+}
+
+const QImage &PictureBox::picture() const
+{
+    if (!m_resource.isEmpty()) {
+        // The built-in pictures are shared by both copies of a screen:
+        // decode each once.
+        static QHash<QString, QImage> decoded;
+        auto it = decoded.constFind(m_resource);
+        if (it == decoded.constEnd()) {
+            QFile file(m_resource);
+            it = decoded.insert(m_resource, file.open(QIODevice::ReadOnly)
+                                                ? decodePicture(file.readAll())
+                                                : QImage());
+        }
+        m_image = *it;
+        m_resource.clear();
     }
-    setPicture(*it);
+    return m_image;
 }
 
 void PictureBox::clearPicture()
@@ -63,6 +76,7 @@ void PictureBox::clearPicture()
 
 void PictureBox::setPicture(const QImage &image)
 {
+    m_resource.clear();
     m_image = image;
     m_scaled = QPixmap(); // scaled again when next painted
     update();
@@ -70,7 +84,7 @@ void PictureBox::setPicture(const QImage &image)
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (m_image.isNull() || width() <= 0 || height() <= 0)
+    if (picture().isNull() || width() <= 0 || height() <= 0)
         return;
     // Scaled once per picture and size, and only for a box that is painted:
     // screens stacked behind others never pay for it.

@@ -20,12 +20,14 @@ public:
     // Sets the picture from the bytes of a picture file; no bytes, or bytes
     // that are not a whole picture, leave the box without a picture.
     void setPictureBytes(const std::string &bytes);
+    // A built-in picture; decoded when it is first needed, so a box whose
+    // picture the contest data replace at start-up never decodes it.
     void setPictureResource(const QString &resource);
     void clearPicture();
     void setPicture(const QImage &image);
 
-    bool hasPicture() const { return !m_image.isNull(); }
-    const QImage &picture() const { return m_image; }
+    bool hasPicture() const { return !picture().isNull(); }
+    const QImage &picture() const;
 
     // Whether the bytes hold a picture that can be shown whole.
     static QImage decodePicture(const QByteArray &bytes);
@@ -39,7 +41,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_image;
+    mutable QString m_resource; // a built-in picture not decoded yet
+    mutable QImage m_image;
     QPixmap m_scaled; // the picture at the box's size, made once per change
 };
 

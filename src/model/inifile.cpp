@@ -144,7 +144,11 @@ bool readsBack(std::string_view name)
 std::string readIniKey(const std::filesystem::path &file, const std::string &section,
                        const std::string &key)
 {
-    const std::string text = readFileText(file);
+    return iniValue(readFileText(file), section, key);
+}
+
+std::string iniValue(const std::string &text, const std::string &section, const std::string &key)
+{
     const KeyPlace place = findKey(text, section, key);
     if (!place.keyFound)
         return {};

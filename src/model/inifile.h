@@ -14,6 +14,10 @@ namespace orlenza {
 std::string readIniKey(const std::filesystem::path &file, const std::string &section,
                        const std::string &key);
 
+// The value of a key in the text of a whole settings file.
+std::string iniValue(const std::string &fileText, const std::string &section,
+                     const std::string &key);
+
 // The text of a whole settings file with one key written: the section and key
 // are added where missing, every other byte stays as it was. New lines use
 // the file's own line ends (CR LF for a file that has none yet).

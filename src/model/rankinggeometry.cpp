@@ -168,4 +168,34 @@ RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t b
     return chart;
 }
 
+std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &cover)
+{
+    auto normalised = [](const ChartRect &r) {
+        return ChartRect{std::min(r.left, r.right), std::min(r.top, r.bottom),
+                         std::max(r.left, r.right), std::max(r.top, r.bottom)};
+    };
+    const ChartRect a = normalised(rect);
+    const ChartRect b = normalised(cover);
+    std::vector<ChartRect> parts;
+    if (a.left >= a.right || a.top >= a.bottom)
+        return parts;
+    const bool apart = b.left >= b.right || b.top >= b.bottom || b.right <= a.left
+                       || b.left >= a.right || b.bottom <= a.top || b.top >= a.bottom;
+    if (apart) {
+        parts.push_back(a);
+        return parts;
+    }
+    const int top = std::max(a.top, b.top);
+    const int bottom = std::min(a.bottom, b.bottom);
+    if (b.top > a.top)
+        parts.push_back({a.left, a.top, a.right, b.top});
+    if (b.bottom < a.bottom)
+        parts.push_back({a.left, b.bottom, a.right, a.bottom});
+    if (b.left > a.left)
+        parts.push_back({a.left, top, b.left, bottom});
+    if (b.right < a.right)
+        parts.push_back({b.right, top, a.right, bottom});
+    return parts;
+}
+
 } // namespace orlenza

@@ -69,6 +69,14 @@ RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t b
 // in two steps may round twice. The right edges of the bars need it.
 double correctlyRoundedSum(double a, double b, double c);
 
+// The parts of a rectangle (edges in either order; right and bottom are the
+// first pixels outside) that another one does not cover, as at most four
+// rectangles with left < right and top < bottom. Bars of one colour drawn in
+// turn, each followed by its text, give the same picture when each bar leaves
+// out what the next bar will cover anyway: a chart of many contestants then
+// paints each pixel about once.
+std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &cover);
+
 // A double handed out as a pixel value: truncated toward zero, a value beyond
 // the int range gives the nearest limit, NaN gives 0.
 int truncateToInt(double value);

@@ -7,14 +7,42 @@ namespace orlenza::gbk {
 
 namespace {
 
+// An open conversion kept for the thread's life: opening one costs more than
+// converting a short text.
+class Converter
+{
+public:
+    Converter(const char *to, const char *from)
+        : m_cd(iconv_open(to, from))
+    {
+    }
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get()
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
 // One iconv conversion; stops at the first sequence it cannot convert when
 // `lossy` is false, replaces it (one byte skipped) when it is true.
-std::optional<std::string> convert(const char *to, const char *from, std::string_view in,
+std::optional<std::string> convert(Converter &converter, std::string_view in,
                                    const std::string &replacement, bool lossy)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!converter.valid())
         return std::nullopt;
+    iconv_t cd = converter.get();
     std::string out;
     out.reserve(in.size() * 2 + 8);
     char *src = const_cast<char *>(in.data());
@@ -39,7 +67,6 @@ std::optional<std::string> convert(const char *to, const char *from, std::string
         ++src;
         --srcLeft;
     }
-    iconv_close(cd);
     if (failed)
         return std::nullopt;
     return out;
@@ -51,7 +78,8 @@ QString decode(std::string_view bytes)
 {
     if (bytes.empty())
         return {};
-    const auto utf8 = convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD", true);
+    thread_local Converter fromGbk("UTF-8", "GB18030");
+    const auto utf8 = convert(fromGbk, bytes, "\xEF\xBF\xBD", true);
     return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : QString();
 }
 
@@ -60,8 +88,8 @@ std::optional<std::string> encode(const QString &text)
     if (text.isEmpty())
         return std::string();
     const QByteArray utf8 = text.toUtf8();
-    return convert("GBK", "UTF-8", std::string_view(utf8.constData(), size_t(utf8.size())), {},
-                   false);
+    thread_local Converter toGbk("GBK", "UTF-8");
+    return convert(toGbk, std::string_view(utf8.constData(), size_t(utf8.size())), {}, false);
 }
 
 std::string encodeKnown(const QString &text)

@@ -127,6 +127,7 @@ private slots:
     void naiveSumWouldDiffer();
     void truncateToInt_data();
     void truncateToInt();
+    void uncoveredPartsTileTheRest();
 };
 
 void TestRankingGeometry::fontSizes_data()
@@ -530,6 +531,36 @@ void TestRankingGeometry::truncateToInt()
     QFETCH(double, value);
     QFETCH(int, expected);
     QCOMPARE(orlenza::truncateToInt(value), expected);
+}
+
+// Pixel by pixel over many random pairs (edges in either order, apart,
+// touching, nested): the parts cover exactly the pixels of the rectangle that
+// the cover does not, each once.
+void TestRankingGeometry::uncoveredPartsTileTheRest()
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> edge(-3, 12);
+    for (int round = 0; round < 3000; ++round) {
+        const orlenza::ChartRect rect{edge(random), edge(random), edge(random), edge(random)};
+        const orlenza::ChartRect cover{edge(random), edge(random), edge(random), edge(random)};
+        const auto parts = orlenza::uncoveredParts(rect, cover);
+        QVERIFY(parts.size() <= 4);
+        auto inside = [](const orlenza::ChartRect &r, int x, int y) {
+            return x >= std::min(r.left, r.right) && x < std::max(r.left, r.right)
+                   && y >= std::min(r.top, r.bottom) && y < std::max(r.top, r.bottom);
+        };
+        for (int y = -4; y < 14; ++y) {
+            for (int x = -4; x < 14; ++x) {
+                int count = 0;
+                for (const auto &p : parts) {
+                    QVERIFY(p.left < p.right && p.top < p.bottom);
+                    count += inside(p, x, y) ? 1 : 0;
+                }
+                const int expected = inside(rect, x, y) && !inside(cover, x, y) ? 1 : 0;
+                QCOMPARE(count, expected);
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRankingGeometry)

@@ -1,0 +1,355 @@
+// Benchmarks of the console on a large contest (100,000 questions, 1,000
+// contestants), of the start-up against a bare Qt floor, and of the
+// countdown's drift. Run: build/bench/orlenza_bench
+//   (--benchmark_filter=-countdown skips the one-minute countdown)
+
+#include "largecontest.h"
+
+#include "console.h"
+#include "contestfiles.h"
+#include "fakeplatform.h"
+#include "fileio.h"
+#include "listbox.h"
+#include "mainwindow.h"
+#include "picturebox.h"
+#include "settingspage.h"
+#include "textutil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <memory>
+#include <vector>
+
+using namespace orlenza;
+
+namespace {
+
+QString demoDirectory()
+{
+    const QString given = qEnvironmentVariable("ORLENZA_DEMO_DIR");
+    return given.isEmpty() ? QStringLiteral(ORLENZA_BIN_DIR) : given;
+}
+
+// The fake, except that a pause really holds the GUI thread, as the
+// program's own platform does.
+class SleepingPlatform : public FakePlatform
+{
+public:
+    using FakePlatform::FakePlatform;
+    void pause(int milliseconds) override
+    {
+        FakePlatform::pause(milliseconds);
+        QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds)));
+    }
+};
+
+// The console on a contest folder, started and shown (offscreen), so that
+// updates are painted as in the program.
+struct Rig
+{
+    explicit Rig(const QString &directory)
+        : platform(directory)
+        , console(window, platform)
+        , settings(console)
+    {
+        console.startUp();
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    SleepingPlatform platform;
+    MainWindow window;
+    Console console;
+    SettingsPage settings;
+};
+
+QTemporaryDir &largeFolder()
+{
+    static QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        bench::writeLargeContest(d.path(), demoDirectory());
+        return d;
+    }();
+    return dir;
+}
+
+// Released before the application object goes.
+std::unique_ptr<Rig> g_largeRig;
+
+Rig &largeRig()
+{
+    if (!g_largeRig)
+        g_largeRig = std::make_unique<Rig>(largeFolder().path());
+    return *g_largeRig;
+}
+
+// ------------------------------------------------------------ loading
+
+void BM_LoadContestData(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    for (auto _ : state)
+        rig.console.loadContestData();
+}
+BENCHMARK(BM_LoadContestData)->Unit(benchmark::kMillisecond);
+
+// A plain read of a whole file, for the floor.
+std::string rawRead(const std::filesystem::path &path)
+{
+    std::string bytes;
+    if (std::FILE *file = std::fopen(path.c_str(), "rb")) {
+        char block[1 << 16];
+        std::size_t n;
+        while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.append(block, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// A plain split at CR LF or "#", for the floor.
+std::vector<std::string> rawSplit(std::string_view text, std::string_view at)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t pos; (pos = text.find(at, start)) != std::string_view::npos; start = pos + at.size())
+        parts.emplace_back(text.substr(start, pos - start));
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+// The floor of the load: a plain read of the same files, the bank and the
+// contestants split into lines, the contestants into fields.
+void BM_LoadFloor_ReadAndSplit(benchmark::State &state)
+{
+    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
+    const std::string skin = ContestFiles::skinSubPath("蓝色风格");
+    const char *const pictures[] = {"比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+                                    "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg"};
+    const bool decode = state.range(0) != 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rawRead(f.settingsFile()));
+        benchmark::DoNotOptimize(rawRead(f.rulesFile()));
+        for (const char *p : pictures) {
+            const std::string bytes = rawRead(f.skinPicture(skin, p));
+            if (decode) // the informative variant: each picture decoded once
+                benchmark::DoNotOptimize(QImage::fromData(
+                    QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
+            else
+                benchmark::DoNotOptimize(bytes);
+        }
+        std::vector<std::string> bank = rawSplit(rawRead(f.bankFile()), "\r\n");
+        std::vector<std::string> contestants = rawSplit(rawRead(f.contestantsFile()), "\r\n");
+        for (const std::string &line : contestants)
+            benchmark::DoNotOptimize(rawSplit(line, "#"));
+        benchmark::DoNotOptimize(bank);
+    }
+}
+BENCHMARK(BM_LoadFloor_ReadAndSplit)->Arg(0)->Arg(1)->ArgName("decodePictures")->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ questions
+
+void BM_GroupSelected(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    rig.console.answerScreenClicked();
+    for (auto _ : state)
+        rig.console.groupSelected(0);
+    state.counters["pool"] = double(rig.console.state().questionPool.size());
+}
+BENCHMARK(BM_GroupSelected)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshQuestionGroups(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    for (auto _ : state)
+        rig.console.refreshQuestionGroups();
+}
+BENCHMARK(BM_RefreshQuestionGroups)->Unit(benchmark::kMillisecond);
+
+// One draw from a pool of 20,000; the bank and the pool are put back (off
+// the clock) before they have shrunk by a tenth. withFrame: up to the frame
+// that shows the question.
+void BM_Draw(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    const bool withFrame = state.range(0) != 0;
+    rig.console.answerScreenClicked();
+    const TextList bank = rig.console.state().bankLines;
+    rig.console.groupSelected(0);
+    const std::size_t full = rig.console.state().questionPool.size();
+    int n = 0;
+    for (auto _ : state) {
+        if (rig.console.state().questionPool.size() < full * 9 / 10) {
+            state.PauseTiming();
+            rig.console.state().bankLines = bank;
+            rig.console.groupSelected(0);
+            state.ResumeTiming();
+        }
+        // Spread over the pool: a draw near its start and its end costs alike.
+        rig.platform.scriptedRandom = {int(1 + (n++ * 7919) % rig.console.state().questionPool.size())};
+        rig.console.drawClicked();
+        if (withFrame)
+            QCoreApplication::processEvents();
+    }
+    rig.console.state().bankLines = bank;
+    rig.console.groupSelected(0);
+}
+BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->ArgName("withFrame")->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ scoring
+
+void BM_ScoreWriteBack(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    rig.console.overviewClicked();
+    rig.window.listBox(QStringLiteral("列表框选手"))->selectByOperator(499);
+    rig.console.state().questionPoints = 10;
+    for (auto _ : state) {
+        rig.console.addClicked();
+        rig.console.confirmClicked();
+    }
+    if (!rig.platform.messages.isEmpty())
+        state.SkipWithError("the score write-back reported a failure");
+}
+BENCHMARK(BM_ScoreWriteBack)->Unit(benchmark::kMillisecond);
+
+// The disk's part of the write-back: the same file replaced (written,
+// fsync'ed and renamed) and nothing else.
+void BM_ScoreWriteBack_DiskOnly(benchmark::State &state)
+{
+    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
+    const std::string bytes = readFileText(f.contestantsFile());
+    for (auto _ : state)
+        writeWholeFile(f.contestantsFile(), bytes);
+}
+BENCHMARK(BM_ScoreWriteBack_DiskOnly)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ ranking
+
+void BM_Ranking(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    const bool withFrame = state.range(0) != 0;
+    for (auto _ : state) {
+        rig.console.rankingClicked();
+        if (withFrame)
+            QCoreApplication::processEvents();
+    }
+    state.counters["contestants"] = double(rig.console.state().contestantLines.size());
+}
+BENCHMARK(BM_Ranking)->Arg(0)->Arg(1)->ArgName("withFrame")->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ start-up
+
+// Wall time from starting the process to its first painted frame, and its
+// peak memory then (KiB), as the child reports them.
+struct FirstFrame
+{
+    double seconds = 0;
+    double peakKiB = 0;
+};
+
+FirstFrame runToFirstFrame(const char *program)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ORLENZA_DEMO_DIR"), demoDirectory());
+    child.setProcessEnvironment(environment);
+    const auto start = std::chrono::steady_clock::now();
+    child.start(QString::fromUtf8(program), {});
+    if (!child.waitForFinished(30000))
+        qFatal("%s did not reach its first frame", program);
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 3 || words[0] != "frame")
+        qFatal("%s gave no frame report", program);
+    const auto frameAt = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(words[1].toLongLong()));
+    return {std::chrono::duration<double>(frameAt - start).count(), words[2].toDouble()};
+}
+
+void startUpBenchmark(benchmark::State &state, const char *program)
+{
+    runToFirstFrame(program); // warm the page cache
+    double peak = 0;
+    for (auto _ : state) {
+        const FirstFrame f = runToFirstFrame(program);
+        state.SetIterationTime(f.seconds);
+        peak = std::max(peak, f.peakKiB);
+    }
+    state.counters["peakMiB"] = peak / 1024.0;
+}
+
+void BM_StartUp_Program(benchmark::State &state)
+{
+    startUpBenchmark(state, ORLENZA_PROBE);
+}
+void BM_StartUp_Floor(benchmark::State &state)
+{
+    startUpBenchmark(state, ORLENZA_FLOOR);
+}
+BENCHMARK(BM_StartUp_Floor)->UseManualTime()->Iterations(15)->Repetitions(3)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp_Program)->UseManualTime()->Iterations(15)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ countdown
+
+// A 60-second countdown on the real timer, started by its button, with the
+// warning ticks holding the GUI thread for real: the wall time from the
+// start click to the tick that reaches 0, against 60 s.
+void countdown_drift(benchmark::State &state)
+{
+    const int seconds = int(state.range(0));
+    Rig rig(demoDirectory());
+    rig.console.answerScreenClicked();
+    double drift = 0;
+    for (auto _ : state) {
+        rig.console.state().remainingSeconds = seconds;
+        QEventLoop loop;
+        // Connected after the console's own handler, so it sees the tick's result.
+        const auto connection = QObject::connect(rig.window.countdownTimer(), &QTimer::timeout, &loop, [&] {
+            if (rig.console.state().remainingSeconds <= 0)
+                loop.quit();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        rig.window.button(QStringLiteral("按钮11"))->click();
+        loop.exec();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        QObject::disconnect(connection);
+        state.SetIterationTime(wall);
+        drift = (wall - seconds) * 1000.0;
+    }
+    state.counters["drift_ms"] = drift;
+    state.counters["warningPauses"] = double(rig.platform.pauses.size());
+}
+BENCHMARK(countdown_drift)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MainWindow::registerFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_largeRig.reset();
+    return 0;
+}

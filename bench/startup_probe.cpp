@@ -1,0 +1,40 @@
+// The program's start-up, as programEntry runs it, stopped at the first
+// frame: the window, the console on the contest in ORLENZA_DEMO_DIR, the
+// settings page, startUp and show. Prints "frame <steady ns> <max rss KiB>".
+
+#include "firstframe.h"
+
+#include "console.h"
+#include "mainwindow.h"
+#include "qtplatform.h"
+#include "picturebox.h"
+#include "settingspage.h"
+
+#include <QApplication>
+
+namespace {
+
+// The real platform, only placed beside the contest instead of beside this
+// probe's own executable.
+class PlacedPlatform : public orlenza::QtPlatform
+{
+public:
+    QString programDirectory() override { return qEnvironmentVariable("ORLENZA_DEMO_DIR"); }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    using namespace orlenza;
+    QApplication app(argc, argv);
+    MainWindow::registerFontSubstitutions();
+    PlacedPlatform platform;
+    MainWindow window;
+    Console console(window, platform);
+    SettingsPage settings(console);
+    bench::FirstFrame frame(&window);
+    console.startUp();
+    window.show();
+    return app.exec();
+}
