@@ -86,8 +86,11 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
 
 void Canvas::drawText(int x, int y, const QString &text)
 {
-    // A text that starts beyond the right or lower edge shows nothing.
-    if (text.isEmpty() || x >= width() || y >= height())
+    // A text that starts beyond the right or lower edge, or ends above the
+    // top, shows nothing; the sums are taken in 64 bits, since chart places
+    // may be anywhere in the int range.
+    const qint64 baseline = qint64(y) + m_ascent;
+    if (text.isEmpty() || x >= width() || y >= height() || baseline + m_ascent < 0)
         return;
     const bool batch = m_painter != nullptr;
     QPainter &p = painter();
@@ -96,7 +99,7 @@ void Canvas::drawText(int x, int y, const QString &text)
         m_textStyleSet = true;
     }
     p.setPen(m_textColour);
-    p.drawText(QPoint(x, y + m_ascent), text);
+    p.drawText(QPoint(x, int(baseline)), text);
     if (!batch)
         end();
 }
