@@ -254,6 +254,22 @@ void BM_Ranking(benchmark::State &state)
 }
 BENCHMARK(BM_Ranking)->Arg(0)->Arg(1)->ArgName("withFrame")->Unit(benchmark::kMillisecond);
 
+// The chart of a contest of a size seen on stage: the first 50 contestants.
+void BM_Ranking50(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    orlenza::TextList &lines = rig.console.state().contestantLines;
+    const orlenza::TextList all = lines;
+    lines.resize(std::min<std::size_t>(lines.size(), 50));
+    for (auto _ : state) {
+        rig.console.rankingClicked();
+        QCoreApplication::processEvents();
+    }
+    state.counters["contestants"] = double(lines.size());
+    lines = all;
+}
+BENCHMARK(BM_Ranking50)->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------------ start-up
 
 // Wall time from starting the process to its first painted frame, and its

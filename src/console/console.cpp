@@ -172,9 +172,13 @@ void Console::loadContestData()
     // 8: question and answer sizes.
     m_window.setPairFontSize(QStringLiteral("透明标签问题"), textToInt(setting("字号", "问题字号")));
     m_window.setPairFontSize(QStringLiteral("透明标签答案"), textToInt(setting("字号", "答案字号")));
-    // 9: the custom-screen captions, as written.
-    m_window.button(QStringLiteral("按钮10"))->setText(shown(setting("自定义按钮名称", "自定义按钮1")));
-    m_window.button(QStringLiteral("按钮7"))->setText(shown(setting("自定义按钮名称", "自定义按钮2")));
+    // 9: the custom-screen captions, as written ("&" doubled, so that the
+    // button shows it instead of taking it as a shortcut mark).
+    auto caption = [this](const char *key) {
+        return shown(setting("自定义按钮名称", key)).replace(QLatin1Char('&'), QLatin1String("&&"));
+    };
+    m_window.button(QStringLiteral("按钮10"))->setText(caption("自定义按钮1"));
+    m_window.button(QStringLiteral("按钮7"))->setText(caption("自定义按钮2"));
     // 10-13.
     m_state.barLabelFontSize = textToInt(setting("字号", "柱下字号"));
     m_state.currentContestantIndex = 1;

@@ -84,6 +84,10 @@ void TestStartup::loadedValues()
     QCOMPARE(rig.console->state().barWidth, 60);
     QCOMPARE(rig.console->state().barLabelFontSize, 16);
     QCOMPARE(rig.console->state().bankLines.size(), std::size_t(3));
+    // An "&" is shown as written, not taken as a shortcut mark.
+    folder.writeText("data/比赛信息.ini", "[自定义按钮名称]\r\n自定义按钮1=问&答\r\n");
+    rig.console->loadContestData();
+    QCOMPARE(rig.window->button("按钮10")->text(), QStringLiteral("问&&答"));
 }
 
 void TestStartup::fontSizes_data()
