@@ -1,7 +1,9 @@
 #include "contestfiles.h"
 #include "fileio.h"
 
+#include "modeltest.h"
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <filesystem>
@@ -13,16 +15,7 @@ namespace fs = std::filesystem;
 
 using orlenza::ContestFiles;
 
-Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(fs::perms)
-
-namespace QTest {
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
-} // namespace QTest
 
 namespace {
 

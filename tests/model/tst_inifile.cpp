@@ -1,6 +1,8 @@
 #include "inifile.h"
 
+#include "modeltest.h"
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <filesystem>
@@ -9,16 +11,6 @@
 #include <string>
 
 namespace fs = std::filesystem;
-
-Q_DECLARE_METATYPE(std::string)
-
-namespace QTest {
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
-} // namespace QTest
 
 namespace {
 
@@ -368,8 +360,10 @@ void TestIniFile::writeRefused_data()
     // Names that the reader could never find again: each save would add one more line.
     QTest::newRow("blank around key") << std::string("s") << std::string(" k") << std::string("v");
     QTest::newRow("tab after key") << std::string("s") << std::string("k\t") << std::string("v");
-    QTest::newRow("key like a comment") << std::string("s") << std::string(";k") << std::string("v");
-    QTest::newRow("key like a section") << std::string("s") << std::string("[k") << std::string("v");
+    QTest::newRow("key like a comment")
+        << std::string("s") << std::string(";k") << std::string("v");
+    QTest::newRow("key like a section")
+        << std::string("s") << std::string("[k") << std::string("v");
     QTest::newRow("blank around section")
         << std::string("s ") << std::string("k") << std::string("v");
 }

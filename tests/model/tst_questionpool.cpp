@@ -1,8 +1,10 @@
 #include "questionpool.h"
 
+#include "modeltest.h"
+
 #include <QtTest>
 
-#include <iconv.h>
+using orlenza::test::gbk;
 
 #include <algorithm>
 #include <string>
@@ -10,52 +12,7 @@
 
 using orlenza::TextList;
 
-Q_DECLARE_METATYPE(std::string)
-Q_DECLARE_METATYPE(orlenza::TextList)
-
-namespace QTest {
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
-template<>
-char *toString(const TextList &list)
-{
-    QByteArray out = "[";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        char *item = toPrettyCString(list[i].data(), qsizetype(list[i].size()));
-        out += item;
-        delete[] item;
-    }
-    out += "]";
-    return qstrdup(out.constData());
-}
-} // namespace QTest
-
 namespace {
-
-// The contest files hold GBK; the literals of this file are UTF-8.
-std::string gbk(const char *utf8)
-{
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        qFatal("no UTF-8 to GBK conversion");
-    std::string in(utf8);
-    std::string out(in.size() * 2 + 4, '\0');
-    char *ip = in.data();
-    std::size_t il = in.size();
-    char *op = out.data();
-    std::size_t ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
-        qFatal("text not convertible to GBK");
-    out.resize(out.size() - ol);
-    return out;
-}
 
 TextList gbkList(std::initializer_list<const char *> utf8)
 {
@@ -75,8 +32,8 @@ std::string question(const std::string &number, const std::string &group)
 TextList perGroupNumberedBank()
 {
     TextList bank;
-    for (const char *group : {"第一组", "第二组"})
-        for (const char *number : {"1", "2", "3"})
+    for (const char *group : { "第一组", "第二组" })
+        for (const char *number : { "1", "2", "3" })
             bank.push_back(question(number, gbk(group)));
     return bank;
 }
@@ -106,14 +63,14 @@ void TestQuestionPool::groupItems_data()
     QTest::addColumn<TextList>("bank");
     QTest::addColumn<TextList>("items");
 
-    QTest::newRow("empty bank") << TextList{} << TextList{};
+    QTest::newRow("empty bank") << TextList {} << TextList {};
     QTest::newRow("one item per line, duplicates kept")
-        << TextList{question("1", gbk("第二组")), question("2", gbk("第一组")),
-                    question("3", gbk("第二组"))}
-        << gbkList({"第二组", "第一组", "第二组"});
+        << TextList { question("1", gbk("第二组")), question("2", gbk("第一组")),
+                      question("3", gbk("第二组")) }
+        << gbkList({ "第二组", "第一组", "第二组" });
     QTest::newRow("short and empty lines give empty items")
-        << TextList{"1#a#b", "", "2#a#b#G"} << TextList{"", "", "G"};
-    QTest::newRow("blanks kept") << TextList{"1#a#b# G #5"} << TextList{" G "};
+        << TextList { "1#a#b", "", "2#a#b#G" } << TextList { "", "", "G" };
+    QTest::newRow("blanks kept") << TextList { "1#a#b# G #5" } << TextList { " G " };
 }
 
 void TestQuestionPool::groupItems()
@@ -130,19 +87,20 @@ void TestQuestionPool::removeDuplicates_data()
     QTest::addColumn<std::vector<std::size_t>>("duplicates");
 
     using Positions = std::vector<std::size_t>;
-    QTest::newRow("empty") << TextList{} << TextList{} << Positions{};
-    QTest::newRow("X Y X Z Y") << TextList{"X", "Y", "X", "Z", "Y"} << TextList{"X", "Y", "Z"}
-                               << Positions{2, 4};
+    QTest::newRow("empty") << TextList {} << TextList {} << Positions {};
+    QTest::newRow("X Y X Z Y") << TextList { "X", "Y", "X", "Z", "Y" } << TextList { "X", "Y", "Z" }
+                               << Positions { 2, 4 };
     QTest::newRow("groups in first-occurrence order, not sorted")
-        << gbkList({"第二组", "第一组", "第二组", "第三组", "第一组"})
-        << gbkList({"第二组", "第一组", "第三组"}) << Positions{2, 4};
-    QTest::newRow("all the same") << TextList{"A", "A", "A"} << TextList{"A"} << Positions{1, 2};
+        << gbkList({ "第二组", "第一组", "第二组", "第三组", "第一组" })
+        << gbkList({ "第二组", "第一组", "第三组" }) << Positions { 2, 4 };
+    QTest::newRow("all the same") << TextList { "A", "A", "A" } << TextList { "A" }
+                                  << Positions { 1, 2 };
     QTest::newRow("byte for byte: trailing blank and case differ")
-        << TextList{"A", "A ", "a", "A"} << TextList{"A", "A ", "a"} << Positions{3};
+        << TextList { "A", "A ", "a", "A" } << TextList { "A", "A ", "a" } << Positions { 3 };
     QTest::newRow("empty text is an item like any other")
-        << TextList{"", "G", ""} << TextList{"", "G"} << Positions{2};
-    QTest::newRow("no duplicates") << TextList{"C", "B", "A"} << TextList{"C", "B", "A"}
-                                   << Positions{};
+        << TextList { "", "G", "" } << TextList { "", "G" } << Positions { 2 };
+    QTest::newRow("no duplicates")
+        << TextList { "C", "B", "A" } << TextList { "C", "B", "A" } << Positions {};
 }
 
 void TestQuestionPool::removeDuplicates()
@@ -171,30 +129,31 @@ void TestQuestionPool::buildPool_data()
 
     const std::string first = gbk("第一组");
     const std::string second = gbk("第二组");
-    const TextList bank = {question("1", second), question("2", first), question("3", second),
-                           question("4", first)};
+    const TextList bank = { question("1", second), question("2", first), question("3", second),
+                            question("4", first) };
 
     QTest::newRow("lines of the group in bank order")
-        << bank << first << TextList{question("2", first), question("4", first)};
-    QTest::newRow("no line of the group") << bank << gbk("第三组") << TextList{};
-    QTest::newRow("empty bank") << TextList{} << first << TextList{};
+        << bank << first << TextList { question("2", first), question("4", first) };
+    QTest::newRow("no line of the group") << bank << gbk("第三组") << TextList {};
+    QTest::newRow("empty bank") << TextList {} << first << TextList {};
     QTest::newRow("A is not A followed by a blank")
-        << TextList{"1#k#t#A#5#6#Q#R", "2#k#t#A #5#6#Q#R", "3#k#t# A#5#6#Q#R", "4#k#t#a#5#6#Q#R"}
-        << std::string("A") << TextList{"1#k#t#A#5#6#Q#R"};
+        << TextList { "1#k#t#A#5#6#Q#R", "2#k#t#A #5#6#Q#R", "3#k#t# A#5#6#Q#R", "4#k#t#a#5#6#Q#R" }
+        << std::string("A") << TextList { "1#k#t#A#5#6#Q#R" };
     QTest::newRow("A followed by a blank is not A")
-        << TextList{"1#k#t#A#5#6#Q#R", "2#k#t#A #5#6#Q#R"} << std::string("A ")
-        << TextList{"2#k#t#A #5#6#Q#R"};
+        << TextList { "1#k#t#A#5#6#Q#R", "2#k#t#A #5#6#Q#R" } << std::string("A ")
+        << TextList { "2#k#t#A #5#6#Q#R" };
     // A "#" inside the question text gives nine fields; the answer, field
     // 9, is left out.
     QTest::newRow("nine fields give the first eight")
-        << TextList{gbk("5#客观题#选择题#第一组#10#30#甲#乙#答案")} << first
-        << TextList{gbk("5#客观题#选择题#第一组#10#30#甲#乙")};
+        << TextList { gbk("5#客观题#选择题#第一组#10#30#甲#乙#答案") } << first
+        << TextList { gbk("5#客观题#选择题#第一组#10#30#甲#乙") };
     QTest::newRow("fields past the eighth all dropped")
-        << TextList{"1#k#t#G#5#6#Q#R#x#y#"} << std::string("G") << TextList{"1#k#t#G#5#6#Q#R"};
+        << TextList { "1#k#t#G#5#6#Q#R#x#y#" } << std::string("G")
+        << TextList { "1#k#t#G#5#6#Q#R" };
     QTest::newRow("short line filled with empty fields")
-        << TextList{"7#k#t#G#5"} << std::string("G") << TextList{"7#k#t#G#5###"};
+        << TextList { "7#k#t#G#5" } << std::string("G") << TextList { "7#k#t#G#5###" };
     QTest::newRow("empty fields kept as they stand")
-        << TextList{"##t#G####"} << std::string("G") << TextList{"##t#G####"};
+        << TextList { "##t#G####" } << std::string("G") << TextList { "##t#G####" };
 }
 
 void TestQuestionPool::buildPool()
@@ -212,8 +171,8 @@ void TestQuestionPool::buildPoolEntriesHaveEightFields()
 {
     // Whatever the shape of the group's lines, every entry splits into
     // exactly eight fields, which the draw relies on.
-    const TextList bank = {"1#k#t#G", "2#k#t#G#", "3#k#t#G#5#6#Q#A", "4#k#t#G#5#6#Q#A#9#10",
-                           "5#k#t#G#5#6#Q#"};
+    const TextList bank
+        = { "1#k#t#G", "2#k#t#G#", "3#k#t#G#5#6#Q#A", "4#k#t#G#5#6#Q#A#9#10", "5#k#t#G#5#6#Q#" };
     const TextList pool = orlenza::buildPool(bank, "G");
     QCOMPARE(pool.size(), bank.size());
     for (const auto &entry : pool)
@@ -232,34 +191,34 @@ void TestQuestionPool::removeDrawnLine_data()
     const std::string second = gbk("第二组");
 
     QTest::newRow("the drawn line goes")
-        << TextList{question("1", first), question("2", first), question("3", first)}
+        << TextList { question("1", first), question("2", first), question("3", first) }
         << std::string("2") << first << true
-        << TextList{question("1", first), question("3", first)};
+        << TextList { question("1", first), question("3", first) };
     // The same number in two groups: only the drawn group's line goes, even
     // though the other group's line comes later.
     QTest::newRow("same number, other group stays")
-        << TextList{question("5", first), question("5", second)} << std::string("5") << first
-        << true << TextList{question("5", second)};
+        << TextList { question("5", first), question("5", second) } << std::string("5") << first
+        << true << TextList { question("5", second) };
     QTest::newRow("same number, other group stays, later group drawn")
-        << TextList{question("5", first), question("5", second)} << std::string("5") << second
-        << true << TextList{question("5", first)};
+        << TextList { question("5", first), question("5", second) } << std::string("5") << second
+        << true << TextList { question("5", first) };
     QTest::newRow("two equal lines: the last one goes")
-        << TextList{question("5", first) + "x", question("1", first), question("5", first) + "y"}
+        << TextList { question("5", first) + "x", question("1", first), question("5", first) + "y" }
         << std::string("5") << first << true
-        << TextList{question("5", first) + "x", question("1", first)};
-    QTest::newRow("no matching number") << TextList{question("1", first)} << std::string("9")
-                                        << first << false << TextList{question("1", first)};
+        << TextList { question("5", first) + "x", question("1", first) };
+    QTest::newRow("no matching number") << TextList { question("1", first) } << std::string("9")
+                                        << first << false << TextList { question("1", first) };
     QTest::newRow("number matches, group does not")
-        << TextList{question("1", first)} << std::string("1") << second << false
-        << TextList{question("1", first)};
+        << TextList { question("1", first) } << std::string("1") << second << false
+        << TextList { question("1", first) };
     QTest::newRow("numbers byte for byte")
-        << TextList{"1 #k#t#G#5#6#Q#A", "01#k#t#G#5#6#Q#A", "11#k#t#G#5#6#Q#A"}
+        << TextList { "1 #k#t#G#5#6#Q#A", "01#k#t#G#5#6#Q#A", "11#k#t#G#5#6#Q#A" }
         << std::string("1") << std::string("G") << false
-        << TextList{"1 #k#t#G#5#6#Q#A", "01#k#t#G#5#6#Q#A", "11#k#t#G#5#6#Q#A"};
-    QTest::newRow("empty bank") << TextList{} << std::string("1") << first << false << TextList{};
+        << TextList { "1 #k#t#G#5#6#Q#A", "01#k#t#G#5#6#Q#A", "11#k#t#G#5#6#Q#A" };
+    QTest::newRow("empty bank") << TextList {} << std::string("1") << first << false << TextList {};
     QTest::newRow("short lines are read safely")
-        << TextList{"", "1", "1#k#t#G"} << std::string("1") << std::string("G") << true
-        << TextList{"", "1"};
+        << TextList { "", "1", "1#k#t#G" } << std::string("1") << std::string("G") << true
+        << TextList { "", "1" };
 }
 
 void TestQuestionPool::removeDrawnLine()
@@ -278,9 +237,9 @@ void TestQuestionPool::drawingEveryQuestionOfPerGroupNumbering_data()
 {
     QTest::addColumn<std::vector<int>>("order"); // pool positions (from 0) taken, draw by draw
 
-    QTest::newRow("first entry each time") << std::vector<int>{0, 0, 0};
-    QTest::newRow("last entry each time") << std::vector<int>{2, 1, 0};
-    QTest::newRow("middle, first, last") << std::vector<int>{1, 0, 0};
+    QTest::newRow("first entry each time") << std::vector<int> { 0, 0, 0 };
+    QTest::newRow("last entry each time") << std::vector<int> { 2, 1, 0 };
+    QTest::newRow("middle, first, last") << std::vector<int> { 1, 0, 0 };
 }
 
 void TestQuestionPool::drawingEveryQuestionOfPerGroupNumbering()
@@ -292,7 +251,7 @@ void TestQuestionPool::drawingEveryQuestionOfPerGroupNumbering()
     // group's pool is still whole after the first group is drawn out.
     const TextList fullBank = perGroupNumberedBank();
     TextList bank = fullBank;
-    for (const char *groupUtf8 : {"第一组", "第二组"}) {
+    for (const char *groupUtf8 : { "第一组", "第二组" }) {
         const std::string group = gbk(groupUtf8);
         TextList pool = orlenza::buildPool(bank, group);
         QCOMPARE(pool.size(), std::size_t(3));
@@ -304,8 +263,9 @@ void TestQuestionPool::drawingEveryQuestionOfPerGroupNumbering()
                                              orlenza::fieldAt(fields, 4)));
             QCOMPARE(bank.size(), before - 1);
             // The drawn line is gone and no line of the other group went.
-            QVERIFY(std::find(bank.begin(), bank.end(), question(orlenza::fieldAt(fields, 1), group))
-                    == bank.end());
+            QVERIFY(
+                std::find(bank.begin(), bank.end(), question(orlenza::fieldAt(fields, 1), group))
+                == bank.end());
         }
         QVERIFY(orlenza::buildPool(bank, group).empty());
     }

@@ -1,8 +1,10 @@
 #include "rankinggeometry.h"
 
+#include "modeltest.h"
+
 #include <QtTest>
 
-#include <iconv.h>
+using orlenza::test::gbk;
 
 #include <cmath>
 #include <cstdint>
@@ -15,8 +17,6 @@ using orlenza::ChartRect;
 using orlenza::RankingChart;
 using orlenza::TextList;
 
-Q_DECLARE_METATYPE(std::string)
-Q_DECLARE_METATYPE(orlenza::TextList)
 Q_DECLARE_METATYPE(orlenza::ChartRect)
 
 namespace QTest {
@@ -28,34 +28,9 @@ char *toString(const ChartRect &r)
                               + QByteArray::number(r.bottom) + ")")
                        .constData());
 }
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
 } // namespace QTest
 
 namespace {
-
-// The contest files hold GBK; the literals of this file are UTF-8.
-std::string gbk(const char *utf8)
-{
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        qFatal("no UTF-8 to GBK conversion");
-    std::string in(utf8);
-    std::string out(in.size() * 2 + 4, '\0');
-    char *ip = in.data();
-    std::size_t il = in.size();
-    char *op = out.data();
-    std::size_t ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
-        qFatal("text not convertible to GBK");
-    out.resize(out.size() - ol);
-    return out;
-}
 
 // n contestant lines numbered 1..n, every one with the given score.
 TextList sameScoreLines(int n, int score)
@@ -87,12 +62,13 @@ const TextList workedExampleLines = {
 };
 
 // QCOMPARE compares doubles fuzzily; these checks need the very double.
-#define COMPARE_EXACT(actual, expected)                                                     \
-    do {                                                                                    \
-        const double a_ = (actual);                                                         \
-        const double e_ = (expected);                                                       \
-        QVERIFY2(a_ == e_, qPrintable(QString::number(a_, 'g', 17) + QLatin1String(" != ")  \
-                                      + QString::number(e_, 'g', 17)));                    \
+#define COMPARE_EXACT(actual, expected)                                                            \
+    do {                                                                                           \
+        const double a_ = (actual);                                                                \
+        const double e_ = (expected);                                                              \
+        QVERIFY2(a_ == e_,                                                                         \
+                 qPrintable(QString::number(a_, 'g', 17) + QLatin1String(" != ")                   \
+                            + QString::number(e_, 'g', 17)));                                      \
     } while (false)
 
 constexpr int intMax = std::numeric_limits<int>::max();
@@ -158,7 +134,7 @@ void TestRankingGeometry::fontSizes()
     QFETCH(int, audienceLabel);
 
     // The sizes do not depend on the lines, none included.
-    for (const TextList &lines : {TextList{}, workedExampleLines}) {
+    for (const TextList &lines : { TextList {}, workedExampleLines }) {
         const RankingChart chart = orlenza::computeRankingChart(lines, barWidth, labelSize);
         QCOMPARE(chart.monitorScoreFontPx, monitorScore);
         QCOMPARE(chart.audienceScoreFontPx, audienceScore);
@@ -173,10 +149,13 @@ void TestRankingGeometry::workedExampleBars_data()
     QTest::addColumn<ChartRect>("monitor");
     QTest::addColumn<ChartRect>("audience");
 
-    QTest::newRow("1: 100") << 0 << ChartRect{50, 0, 110, 413} << ChartRect{64, 0, 140, 529};
-    QTest::newRow("2: 80") << 1 << ChartRect{263, 82, 323, 413} << ChartRect{337, 105, 413, 529};
-    QTest::newRow("3: 60") << 2 << ChartRect{476, 164, 536, 413} << ChartRect{610, 210, 686, 529};
-    QTest::newRow("4: 40") << 3 << ChartRect{690, 246, 750, 413} << ChartRect{883, 315, 960, 529};
+    QTest::newRow("1: 100") << 0 << ChartRect { 50, 0, 110, 413 } << ChartRect { 64, 0, 140, 529 };
+    QTest::newRow("2: 80") << 1 << ChartRect { 263, 82, 323, 413 }
+                           << ChartRect { 337, 105, 413, 529 };
+    QTest::newRow("3: 60") << 2 << ChartRect { 476, 164, 536, 413 }
+                           << ChartRect { 610, 210, 686, 529 };
+    QTest::newRow("4: 40") << 3 << ChartRect { 690, 246, 750, 413 }
+                           << ChartRect { 883, 315, 960, 529 };
 }
 
 void TestRankingGeometry::workedExampleBars()
@@ -252,8 +231,8 @@ void TestRankingGeometry::barEdges()
     QFETCH(int, audienceLeft);
     QFETCH(int, audienceRight);
 
-    const RankingChart chart =
-        orlenza::computeRankingChart(sameScoreLines(count, 10), barWidth, 20);
+    const RankingChart chart
+        = orlenza::computeRankingChart(sameScoreLines(count, 10), barWidth, 20);
     QCOMPARE(chart.bars.size(), std::size_t(count));
     const auto &bar = chart.bars[position - 1];
     QCOMPARE(bar.monitor.left, monitorLeft);
@@ -268,8 +247,8 @@ void TestRankingGeometry::outerBarsStayInSpan_data()
 {
     QTest::addColumn<int>("barWidth");
     QTest::addColumn<int>("count");
-    for (int w : {1, 28, 37, 50, 60, 99}) {
-        for (int n : {2, 3, 7, 10, 33}) {
+    for (int w : { 1, 28, 37, 50, 60, 99 }) {
+        for (int n : { 2, 3, 7, 10, 33 }) {
             QTest::addRow("W%d N%d", w, n) << w << n;
         }
     }
@@ -282,8 +261,8 @@ void TestRankingGeometry::outerBarsStayInSpan()
 
     // The first bar starts at 50 (64) and is W (trunc(w)) wide; the last one
     // ends at 750 (960) or one pixel short of it.
-    const RankingChart chart =
-        orlenza::computeRankingChart(sameScoreLines(count, 10), barWidth, 20);
+    const RankingChart chart
+        = orlenza::computeRankingChart(sameScoreLines(count, 10), barWidth, 20);
     const auto &first = chart.bars.front();
     QCOMPARE(first.monitor.left, 50);
     QCOMPARE(first.monitor.right, 50 + barWidth);
@@ -303,21 +282,20 @@ void TestRankingGeometry::barTops_data()
     QTest::addColumn<QList<int>>("audienceTops");
 
     QTest::newRow("score 0 sits on the zero line")
-        << linesWithScores({100, 0}) << QList<int>{0, 410} << QList<int>{0, 525};
+        << linesWithScores({ 100, 0 }) << QList<int> { 0, 410 } << QList<int> { 0, 525 };
     QTest::newRow("shared highest score")
-        << linesWithScores({70, 35, 70}) << QList<int>{0, 205, 0} << QList<int>{0, 262, 0};
+        << linesWithScores({ 70, 35, 70 }) << QList<int> { 0, 205, 0 } << QList<int> { 0, 262, 0 };
     // 410 + 4.1 and 525 + 5.25: below the canvas's lower edge.
     QTest::newRow("negative score below the zero line")
-        << linesWithScores({100, -1}) << QList<int>{0, 414} << QList<int>{0, 530};
-    QTest::newRow("highest score 0")
-        << linesWithScores({0, 0, 0}) << QList<int>{410, 410, 410}
-        << QList<int>{525, 525, 525};
+        << linesWithScores({ 100, -1 }) << QList<int> { 0, 414 } << QList<int> { 0, 530 };
+    QTest::newRow("highest score 0") << linesWithScores({ 0, 0, 0 }) << QList<int> { 410, 410, 410 }
+                                     << QList<int> { 525, 525, 525 };
     QTest::newRow("highest score negative")
-        << linesWithScores({-5, -10}) << QList<int>{410, 410} << QList<int>{525, 525};
-    QTest::newRow("leading zeros count by value")
-        << TextList{"1#A#U#p#0100", "2#B#U#p#050"} << QList<int>{0, 205} << QList<int>{0, 262};
+        << linesWithScores({ -5, -10 }) << QList<int> { 410, 410 } << QList<int> { 525, 525 };
+    QTest::newRow("leading zeros count by value") << TextList { "1#A#U#p#0100", "2#B#U#p#050" }
+                                                  << QList<int> { 0, 205 } << QList<int> { 0, 262 };
     QTest::newRow("short line scores 0")
-        << TextList{"1#A#U#p#20", "2#B"} << QList<int>{0, 410} << QList<int>{0, 525};
+        << TextList { "1#A#U#p#20", "2#B" } << QList<int> { 0, 410 } << QList<int> { 0, 525 };
 }
 
 void TestRankingGeometry::barTops()
@@ -343,13 +321,15 @@ void TestRankingGeometry::singleContestant_data()
     QTest::addColumn<ChartRect>("monitor");
     QTest::addColumn<ChartRect>("audience");
 
-    QTest::newRow("W60") << 60 << 50 << ChartRect{50, 0, 110, 413} << ChartRect{64, 0, 140, 529};
+    QTest::newRow("W60") << 60 << 50 << ChartRect { 50, 0, 110, 413 }
+                         << ChartRect { 64, 0, 140, 529 };
     // 64 + 47.36
-    QTest::newRow("W37") << 37 << 1 << ChartRect{50, 0, 87, 413} << ChartRect{64, 0, 111, 529};
-    QTest::newRow("W60 score 0") << 60 << 0 << ChartRect{50, 410, 110, 413}
-                                 << ChartRect{64, 525, 140, 529};
-    QTest::newRow("W60 score negative") << 60 << -3 << ChartRect{50, 410, 110, 413}
-                                        << ChartRect{64, 525, 140, 529};
+    QTest::newRow("W37") << 37 << 1 << ChartRect { 50, 0, 87, 413 }
+                         << ChartRect { 64, 0, 111, 529 };
+    QTest::newRow("W60 score 0") << 60 << 0 << ChartRect { 50, 410, 110, 413 }
+                                 << ChartRect { 64, 525, 140, 529 };
+    QTest::newRow("W60 score negative")
+        << 60 << -3 << ChartRect { 50, 410, 110, 413 } << ChartRect { 64, 525, 140, 529 };
 }
 
 void TestRankingGeometry::singleContestant()
@@ -359,8 +339,8 @@ void TestRankingGeometry::singleContestant()
     QFETCH(ChartRect, monitor);
     QFETCH(ChartRect, audience);
 
-    const RankingChart chart = orlenza::computeRankingChart(
-        {"7#A#U#p.jpg#" + std::to_string(score)}, barWidth, 20);
+    const RankingChart chart
+        = orlenza::computeRankingChart({ "7#A#U#p.jpg#" + std::to_string(score) }, barWidth, 20);
     QCOMPARE(chart.bars.size(), std::size_t(1));
     QCOMPARE(chart.bars[0].monitor, monitor);
     QCOMPARE(chart.bars[0].audience, audience);
@@ -378,7 +358,7 @@ void TestRankingGeometry::noContestants()
 void TestRankingGeometry::textsAsWritten()
 {
     const RankingChart chart = orlenza::computeRankingChart(
-        {gbk("12#张三#一车间#1.jpg#007"), " 3 # B #U#p# 9 ", "5"}, 60, 20);
+        { gbk("12#张三#一车间#1.jpg#007"), " 3 # B #U#p# 9 ", "5" }, 60, 20);
     QCOMPARE(chart.bars.size(), std::size_t(3));
     QCOMPARE(chart.bars[0].numberText, gbk("12号"));
     QCOMPARE(chart.bars[0].nameText, gbk("张三"));
@@ -400,12 +380,13 @@ void TestRankingGeometry::hugeValuesClampNotWrap()
     QCOMPARE(chart.bars[0].audience.right, intMax);
     QCOMPARE(chart.bars[0].monitor.right, intMax);
 
-    const RankingChart negative = orlenza::computeRankingChart(sameScoreLines(1, 10), intMin, intMin);
+    const RankingChart negative
+        = orlenza::computeRankingChart(sameScoreLines(1, 10), intMin, intMin);
     QCOMPARE(negative.audienceLabelFontPx, intMin);
     QCOMPARE(negative.bars[0].audience.right, intMin);
 
-    const RankingChart extremeScores = orlenza::computeRankingChart(
-        {"1#A#U#p#2147483647", "2#B#U#p#-2147483648"}, 60, 20);
+    const RankingChart extremeScores
+        = orlenza::computeRankingChart({ "1#A#U#p#2147483647", "2#B#U#p#-2147483648" }, 60, 20);
     QCOMPARE(extremeScores.bars[0].monitor.top, 0);
     QCOMPARE(extremeScores.bars[1].monitor.top, 820);
     QCOMPARE(extremeScores.bars[1].audience.top, 1050);
@@ -428,8 +409,8 @@ void TestRankingGeometry::correctlyRoundedSum_data()
     QTest::newRow("cancellation") << 1e16 << 1.0 << -1e16 << 1.0;
     QTest::newRow("beyond 2^53") << std::ldexp(1.0, 53) << 1.0 << 1.0 << std::ldexp(1.0, 53) + 2.0;
     QTest::newRow("0.1 + 0.2 + 0.3") << 0.1 << 0.2 << 0.3 << 0.6;
-    QTest::newRow("audience edge W60 N33") << 435.19999999999993 << 60 * 1.28 << 64.0
-                                           << 575.9999999999999;
+    QTest::newRow("audience edge W60 N33")
+        << 435.19999999999993 << 60 * 1.28 << 64.0 << 575.9999999999999;
     QTest::newRow("zeros") << 0.0 << -0.0 << 0.0 << 0.0;
 }
 
@@ -486,8 +467,8 @@ void TestRankingGeometry::correctlyRoundedSumMatchesExactSum()
         const double actual = orlenza::correctlyRoundedSum(a, b, c);
         if (actual != expected) {
             char message[200];
-            std::snprintf(message, sizeof message, "%a + %a + %a: got %a, want %a", a, b, c,
-                          actual, expected);
+            std::snprintf(message, sizeof message, "%a + %a + %a: got %a, want %a", a, b, c, actual,
+                          expected);
             QFAIL(message);
         }
     }
@@ -541,13 +522,13 @@ void TestRankingGeometry::uncoveredPartsTileTheRest()
     std::mt19937 random(7);
     std::uniform_int_distribution<int> edge(-3, 12);
     for (int round = 0; round < 3000; ++round) {
-        const orlenza::ChartRect rect{edge(random), edge(random), edge(random), edge(random)};
-        const orlenza::ChartRect cover{edge(random), edge(random), edge(random), edge(random)};
+        const orlenza::ChartRect rect { edge(random), edge(random), edge(random), edge(random) };
+        const orlenza::ChartRect cover { edge(random), edge(random), edge(random), edge(random) };
         const auto parts = orlenza::uncoveredParts(rect, cover);
         QVERIFY(parts.size() <= 4);
         auto inside = [](const orlenza::ChartRect &r, int x, int y) {
             return x >= std::min(r.left, r.right) && x < std::max(r.left, r.right)
-                   && y >= std::min(r.top, r.bottom) && y < std::max(r.top, r.bottom);
+                && y >= std::min(r.top, r.bottom) && y < std::max(r.top, r.bottom);
         };
         for (int y = -4; y < 14; ++y) {
             for (int x = -4; x < 14; ++x) {

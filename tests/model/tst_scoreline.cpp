@@ -1,8 +1,10 @@
 #include "scoreline.h"
 
+#include "modeltest.h"
+
 #include <QtTest>
 
-#include <iconv.h>
+using orlenza::test::gbk;
 
 #include <cstdint>
 #include <limits>
@@ -10,15 +12,9 @@
 #include <random>
 #include <string>
 
-Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
 
 namespace QTest {
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
 template<>
 char *toString(const std::optional<std::int32_t> &v)
 {
@@ -27,26 +23,6 @@ char *toString(const std::optional<std::int32_t> &v)
 } // namespace QTest
 
 namespace {
-
-// The contest files hold GBK; the literals of this file are UTF-8.
-std::string gbk(const char *utf8)
-{
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        qFatal("no UTF-8 to GBK conversion");
-    std::string in(utf8);
-    std::string out(in.size() * 2 + 4, '\0');
-    char *ip = in.data();
-    std::size_t il = in.size();
-    char *op = out.data();
-    std::size_t ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
-        qFatal("text not convertible to GBK");
-    out.resize(out.size() - ol);
-    return out;
-}
 
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
@@ -92,8 +68,8 @@ void TestScoreLine::composeContestantLine_data()
     QTest::newRow("lowest") << std::string("4") << std::string("W") << std::string("U")
                             << std::string("p") << int(int32Min)
                             << std::string("4#W#U#p#-2147483648");
-    QTest::newRow("empty texts") << std::string() << std::string() << std::string()
-                                 << std::string() << 5 << std::string("####5");
+    QTest::newRow("empty texts") << std::string() << std::string() << std::string() << std::string()
+                                 << 5 << std::string("####5");
     QTest::newRow("blanks kept") << std::string("1 ") << std::string(" A") << std::string("B")
                                  << std::string("p") << 7 << std::string("1 # A#B#p#7");
 }
@@ -124,13 +100,17 @@ void TestScoreLine::replaceContestantLine_data()
     QTest::newRow("single line") << x100 << x100 << x110 << x110 << 1;
     QTest::newRow("no final CR LF stays without")
         << x100 + "\r\n" + y90 << x100 << x110 << x110 + "\r\n" + y90 << 1;
-    QTest::newRow("final CR LF kept")
-        << x100 + "\r\n" + y90 + "\r\n" << x100 << x110 << x110 + "\r\n" + y90 + "\r\n" << 1;
+    QTest::newRow("final CR LF kept") << x100 + "\r\n" + y90 + "\r\n"
+                                      << x100 << x110 << x110 + "\r\n" + y90 + "\r\n"
+                                      << 1;
     QTest::newRow("last line replaced, final CR LF kept")
-        << y90 + "\r\n" + x100 + "\r\n" << x100 << x110 << y90 + "\r\n" + x110 + "\r\n" << 1;
+        << y90 + "\r\n" + x100 + "\r\n"
+        << x100 << x110 << y90 + "\r\n" + x110 + "\r\n"
+        << 1;
     QTest::newRow("empty lines kept")
-        << "\r\n" + x100 + "\r\n\r\n" + y90 + "\r\n\r\n" << x100 << x110
-        << "\r\n" + x110 + "\r\n\r\n" + y90 + "\r\n\r\n" << 1;
+        << "\r\n" + x100 + "\r\n\r\n" + y90 + "\r\n\r\n"
+        << x100 << x110 << "\r\n" + x110 + "\r\n\r\n" + y90 + "\r\n\r\n"
+        << 1;
     // Whole lines only: neither a longer number nor a longer score matches.
     QTest::newRow("prefix of another line does not match")
         << std::string("1#A#B#p.jpg#10\r\n11#A#B#p.jpg#100\r\n1#A#B#p.jpg#100")
@@ -147,16 +127,20 @@ void TestScoreLine::replaceContestantLine_data()
         << std::string("1#A#B#p.jpg#20") << std::string("1#A#B#p.jpg#10 \r\n") << 0;
     QTest::newRow("empty file") << std::string() << x100 << x110 << std::string() << 0;
     // LF alone is no line break: the whole file is one line.
-    QTest::newRow("LF-only file is one line")
-        << x100 + "\n" + y90 + "\n" << x100 << x110 << x100 + "\n" + y90 + "\n" << 0;
+    QTest::newRow("LF-only file is one line") << x100 + "\n" + y90 + "\n"
+                                              << x100 << x110 << x100 + "\n" + y90 + "\n"
+                                              << 0;
     QTest::newRow("lone CR belongs to its line")
         << x100 + "\r\r\n" + x100 << x100 << x110 << x100 + "\r\r\n" + x110 << 1;
     QTest::newRow("duplicate lines all replaced")
-        << x100 + "\r\n" + y90 + "\r\n" + x100 + "\r\n" << x100 << x110
-        << x110 + "\r\n" + y90 + "\r\n" + x110 + "\r\n" << 2;
+        << x100 + "\r\n" + y90 + "\r\n" + x100 + "\r\n"
+        << x100 << x110 << x110 + "\r\n" + y90 + "\r\n" + x110 + "\r\n"
+        << 2;
     // An empty old line must not turn the file's empty lines into the new line.
     QTest::newRow("empty old line replaces nothing")
-        << "\r\n" + x100 + "\r\n\r\n" << std::string() << x110 << "\r\n" + x100 + "\r\n\r\n" << 0;
+        << "\r\n" + x100 + "\r\n\r\n"
+        << std::string() << x110 << "\r\n" + x100 + "\r\n\r\n"
+        << 0;
     QTest::newRow("same line again") << x100 + "\r\n" << x100 << x100 << x100 + "\r\n" << 1;
     QTest::newRow("negative score written")
         << std::string("1#X#U#p#0\r\n") << std::string("1#X#U#p#0") << std::string("1#X#U#p#-10")
@@ -171,8 +155,8 @@ void TestScoreLine::replaceContestantLine()
     QFETCH(std::string, expected);
     QFETCH(int, replaced);
 
-    const orlenza::ScoreReplacement result =
-        orlenza::replaceContestantLine(fileText, oldLine, newLine);
+    const orlenza::ScoreReplacement result
+        = orlenza::replaceContestantLine(fileText, oldLine, newLine);
     QCOMPARE(result.text, expected);
     QCOMPARE(result.replaced, replaced);
 }
@@ -208,7 +192,7 @@ void TestScoreLine::unmatchedLineLeavesRandomTextsUnchanged()
     // Texts made of the bytes that matter to the cut (CR, LF, "#") and a few
     // others come back byte for byte when the old line matches nothing.
     std::mt19937 random(7);
-    const char alphabet[] = {'\r', '\n', '#', 'a', '1', '\xBA', '\xC5', ' '};
+    const char alphabet[] = { '\r', '\n', '#', 'a', '1', '\xBA', '\xC5', ' ' };
     for (int i = 0; i < 20000; ++i) {
         std::string text(random() % 24, '\0');
         for (auto &c : text)

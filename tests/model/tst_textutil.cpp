@@ -1,5 +1,7 @@
 #include "textutil.h"
 
+#include "modeltest.h"
+
 #include <QtTest>
 
 #include <cstdint>
@@ -7,31 +9,6 @@
 #include <string>
 
 using orlenza::TextList;
-
-Q_DECLARE_METATYPE(std::string)
-Q_DECLARE_METATYPE(orlenza::TextList)
-
-namespace QTest {
-template<>
-char *toString(const std::string &s)
-{
-    return toPrettyCString(s.data(), qsizetype(s.size()));
-}
-template<>
-char *toString(const TextList &list)
-{
-    QByteArray out = "{";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        char *item = toPrettyCString(list[i].data(), qsizetype(list[i].size()));
-        out += item;
-        delete[] item;
-    }
-    out += "} (" + QByteArray::number(qsizetype(list.size())) + " items)";
-    return qstrdup(out.constData());
-}
-} // namespace QTest
 
 namespace {
 
