@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "fuzzcheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,28 +17,9 @@
 #include <string_view>
 
 using namespace orlenza;
+using namespace orlenza::fuzz;
 
 namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_ini: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok)
-        fail(what);
-}
-
-std::string_view takePart(std::string_view &input)
-{
-    const std::size_t nul = input.find('\0');
-    const std::string_view part = input.substr(0, nul);
-    input.remove_prefix(nul == std::string_view::npos ? input.size() : nul + 1);
-    return part;
-}
 
 bool holdsBreak(std::string_view s)
 {

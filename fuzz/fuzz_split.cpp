@@ -2,6 +2,8 @@
 // its input when joined again, and the integer rule must be stable.
 #include "textutil.h"
 
+#include "fuzzcheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,20 +11,9 @@
 #include <string_view>
 
 using namespace orlenza;
+using namespace orlenza::fuzz;
 
 namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_split: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok)
-        fail(what);
-}
 
 std::size_t countCrLf(std::string_view text)
 {

@@ -8,6 +8,8 @@
 #include "scoreline.h"
 #include "textutil.h"
 
+#include "fuzzcheck.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,30 +17,7 @@
 #include <string_view>
 
 using namespace orlenza;
-
-namespace {
-
-[[noreturn]] void fail(const char *what)
-{
-    std::fprintf(stderr, "fuzz_writeback: %s\n", what);
-    std::abort();
-}
-
-void check(bool ok, const char *what)
-{
-    if (!ok)
-        fail(what);
-}
-
-std::string_view takePart(std::string_view &input)
-{
-    const std::size_t nul = input.find('\0');
-    const std::string_view part = input.substr(0, nul);
-    input.remove_prefix(nul == std::string_view::npos ? input.size() : nul + 1);
-    return part;
-}
-
-} // namespace
+using namespace orlenza::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
