@@ -75,7 +75,10 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     p.setPen(Qt::NoPen);
     p.setBrush(m_brush);
     p.drawRect(QRect(l, t, r - l, b - t));
-    if (m_pen.style() != Qt::NoPen) {
+    // An outline of the fill's own solid colour adds no pixel: it lies inside.
+    const bool sameColour = m_brush.style() == Qt::SolidPattern && m_pen.style() == Qt::SolidLine
+                            && m_pen.color() == m_brush.color();
+    if (m_pen.style() != Qt::NoPen && !sameColour) {
         p.setPen(m_pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
