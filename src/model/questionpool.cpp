@@ -11,24 +11,6 @@ constexpr std::size_t groupField = 4;
 constexpr std::size_t numberField = 1;
 constexpr std::size_t poolEntryFields = 8;
 
-// Field n of a line (counted from 1) without copying it: the bank is scanned
-// whole on every group choice and every draw, and copying every field of
-// 100,000 lines made those clicks slow.
-std::string_view fieldView(std::string_view line, std::size_t n)
-{
-    if (n == 0 || line.empty())
-        return {};
-    std::size_t start = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const std::size_t pos = line.find('#', start);
-        if (pos == std::string_view::npos)
-            return {};
-        start = pos + 1;
-    }
-    const std::size_t end = line.find('#', start);
-    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 } // namespace
 
 TextList groupItems(const TextList &bankLines)
@@ -68,7 +50,7 @@ TextList buildPool(const TextList &bankLines, const std::string &group)
 {
     TextList pool;
     for (const auto &line : bankLines) {
-        if (fieldView(line, groupField) != group)
+        if (lineFieldView(line, groupField) != group)
             continue;
         // The first eight fields joined by "#", a missing one as the empty text.
         const std::string_view rest(line);
@@ -103,7 +85,7 @@ bool removeDrawnLine(TextList &bankLines, const std::string &number, const std::
     // in it, to be drawn again.
     for (std::size_t i = bankLines.size(); i-- > 0;) {
         const std::string_view line(bankLines[i]);
-        if (fieldView(line, numberField) == number && fieldView(line, groupField) == group) {
+        if (lineFieldView(line, numberField) == number && lineFieldView(line, groupField) == group) {
             bankLines.erase(bankLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }

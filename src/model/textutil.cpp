@@ -64,7 +64,7 @@ const std::string &fieldAt(const TextList &fields, std::size_t n)
     return fields[n - 1];
 }
 
-std::string lineField(std::string_view line, std::size_t n)
+std::string_view lineFieldView(std::string_view line, std::size_t n)
 {
     if (n == 0 || line.empty())
         return {};
@@ -76,8 +76,12 @@ std::string lineField(std::string_view line, std::size_t n)
         start = pos + 1;
     }
     const std::size_t end = line.find('#', start);
-    return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                          : end - start));
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string lineField(std::string_view line, std::size_t n)
+{
+    return std::string(lineFieldView(line, n));
 }
 
 std::string joinTexts(const TextList &parts, std::string_view separator)

@@ -31,6 +31,8 @@ const std::string &fieldAt(const TextList &fields, std::size_t n);
 
 // Field n of a line, split on the fly.
 std::string lineField(std::string_view line, std::size_t n);
+// The same without a copy: a view into the line (for scans over a whole bank).
+std::string_view lineFieldView(std::string_view line, std::size_t n);
 
 // Joins texts with a separator between each two of them.
 std::string joinTexts(const TextList &parts, std::string_view separator);
