@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each of them
 # for a bounded time, all at once: scripts/fuzz.sh [seconds per target, 30].
+# `scripts/fuzz.sh smoke` runs each for a fixed number of inputs from a fixed
+# seed instead (about 30 s here), so that the same tree always gives the same
+# run: what CI uses.
 # Exits non-zero when any target finds a crash, a leak or a hang; the input
 # that did it is kept in build-fuzz/artifacts/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 seconds=${1:-30}
+smoke=0
+if [ "$seconds" = smoke ]; then
+    smoke=1
+    seconds=120
+fi
+declare -A smokeRuns=([fuzz_split]=150000 [fuzz_ini]=150000 [fuzz_writeback]=300000 [fuzz_contest]=800)
 bash scripts/setup.sh clang libclang-rt-14-dev
 start=$SECONDS
 
@@ -34,11 +43,15 @@ pids=()
 for t in "${targets[@]}"; do
     # New inputs go to the first folder (build-fuzz/, not committed); the
     # committed seeds in fuzz/corpus/ are only read.
-    mkdir -p "build-fuzz/corpus/$t" "build-fuzz/artifacts/$t"
+    # A smoke run starts from the committed seeds alone, into a fresh folder.
+    out="build-fuzz/corpus/$t"
+    [ $smoke -eq 1 ] && out="$scratch/corpus-$t"
+    mkdir -p "$out" "build-fuzz/artifacts/$t"
     timeout --kill-after=30 $((seconds + 120)) \
-        "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+        "build-fuzz/fuzz/$t" $(if [ $smoke -eq 1 ]; then echo "-seed=1 -runs=${smokeRuns[$t]}"; \
+            else echo "-max_total_time=$seconds"; fi) -timeout=20 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$t/" \
-        "build-fuzz/corpus/$t" "fuzz/corpus/$t" > "build-fuzz/$t.log" 2>&1 &
+        "$out" "fuzz/corpus/$t" > "build-fuzz/$t.log" 2>&1 &
     pids+=($!)
 done
 
