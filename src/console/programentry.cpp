@@ -16,6 +16,10 @@ int programEntry(int argc, char *argv[])
     // displays; on a session that also offers X11, run on X11.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // The window is laid out in device pixels: each half must cover one
+    // 1024x768 display exactly, whatever scale the desktop asks for.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     MainWindow::registerFontSubstitutions();
     QtPlatform platform;
