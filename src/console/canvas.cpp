@@ -72,9 +72,9 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
         return;
     const bool batch = m_painter != nullptr;
     QPainter &p = painter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_brush);
-    p.drawRect(QRect(l, t, r - l, b - t));
+    // A fill leaves the painter's pen alone, so texts and bars can take turns
+    // without the drawing being set up anew each time.
+    p.fillRect(QRect(l, t, r - l, b - t), m_brush);
     // An outline of the fill's own solid colour adds no pixel: it lies inside.
     const bool sameColour = m_brush.style() == Qt::SolidPattern && m_pen.style() == Qt::SolidLine
                             && m_pen.color() == m_brush.color();
@@ -82,6 +82,7 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
         p.setPen(m_pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+        m_textStyleSet = false;
     }
     if (!batch)
         end();
@@ -99,9 +100,9 @@ void Canvas::drawText(int x, int y, const QString &text)
     QPainter &p = painter();
     if (!m_textStyleSet || !batch) {
         p.setFont(m_font);
+        p.setPen(m_textColour);
         m_textStyleSet = true;
     }
-    p.setPen(m_textColour);
     p.drawText(QPoint(x, int(baseline)), text);
     if (!batch)
         end();

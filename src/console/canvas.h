@@ -28,7 +28,11 @@ public:
     void setPen(const QPen &pen) { m_pen = pen; }
     void setBrush(const QBrush &brush) { m_brush = brush; }
     void setTextFont(const QFont &font);
-    void setTextColour(const QColor &colour) { m_textColour = colour; }
+    void setTextColour(const QColor &colour)
+    {
+        m_textColour = colour;
+        m_textStyleSet = false;
+    }
 
     // A rectangle from its left, top, right and bottom edges, outlined with
     // the pen and filled with the brush.
@@ -56,7 +60,7 @@ private:
     QBrush m_brush;
     QFont m_font;
     int m_ascent = 0;
-    bool m_textStyleSet = false; // the open drawing has the text font already
+    bool m_textStyleSet = false; // the open drawing has the text font and colour already
     std::unique_ptr<QPainter> m_painter; // open between begin() and end()
     QColor m_textColour;
 };

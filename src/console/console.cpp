@@ -714,20 +714,21 @@ void Console::rankingClicked()
         c->setTextColour(Qt::white);
         c->begin();
     }
+    // Each bar leaves out what later bars paint over anyway, over its text
+    // too: the same picture, with every bar pixel painted once.
+    std::vector<ChartRect> monitorRects, audienceRects;
+    for (const ChartBar &bar : chart.bars) {
+        monitorRects.push_back(bar.monitor);
+        audienceRects.push_back(bar.audience);
+    }
+    const std::vector<std::vector<ChartRect>> visible[] = {
+        visibleBarParts(monitorRects, bars[0]->width(), bars[0]->height()),
+        visibleBarParts(audienceRects, bars[1]->width(), bars[1]->height())};
     for (std::size_t j = 0; j < chart.bars.size(); ++j) {
         const ChartBar &bar = chart.bars[j];
-        const ChartBar *next = j + 1 < chart.bars.size() ? &chart.bars[j + 1] : nullptr;
-        for (int side = 0; side < 2; ++side) {
-            const ChartRect &rect = side == 0 ? bar.monitor : bar.audience;
-            if (!next) {
-                bars[side]->drawRectangle(rect.left, rect.top, rect.right, rect.bottom);
-                continue;
-            }
-            // What the next bar covers, it paints itself, over this bar's text too.
-            for (const ChartRect &part :
-                 uncoveredParts(rect, side == 0 ? next->monitor : next->audience))
+        for (int side = 0; side < 2; ++side)
+            for (const ChartRect &part : visible[side][j])
                 bars[side]->drawRectangle(part.left, part.top, part.right, part.bottom);
-        }
         const QString score = shown(bar.scoreText);
         bars[0]->drawText(bar.monitor.left, bar.monitor.top, score);
         bars[1]->drawText(bar.audience.left, bar.audience.top, score);

@@ -198,4 +198,64 @@ std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &co
     return parts;
 }
 
+std::vector<std::vector<ChartRect>> visibleBarParts(const std::vector<ChartRect> &bars, int width,
+                                                    int height)
+{
+    std::vector<std::vector<ChartRect>> parts(bars.size());
+    if (width <= 0 || height <= 0)
+        return parts;
+    // Each bar clipped to the canvas, edges in order; empty when nothing of
+    // it is on the canvas.
+    std::vector<ChartRect> clipped(bars.size());
+    bool skyline = true;
+    for (std::size_t j = 0; j < bars.size(); ++j) {
+        const ChartRect &b = bars[j];
+        ChartRect c{std::clamp(std::min(b.left, b.right), 0, width),
+                    std::clamp(std::min(b.top, b.bottom), 0, height),
+                    std::clamp(std::max(b.left, b.right), 0, width),
+                    std::clamp(std::max(b.top, b.bottom), 0, height)};
+        if (c.left >= c.right || c.top >= c.bottom)
+            c = ChartRect{};
+        else if (c.bottom != height)
+            skyline = false;
+        clipped[j] = c;
+    }
+    if (!skyline) {
+        for (std::size_t j = 0; j < bars.size(); ++j) {
+            if (clipped[j].left >= clipped[j].right)
+                continue;
+            if (j + 1 == bars.size())
+                parts[j].push_back(clipped[j]);
+            else
+                parts[j] = uncoveredParts(clipped[j], clipped[j + 1]);
+        }
+        return parts;
+    }
+    // From the last bar back: coveredFrom[x] is the highest row of column x
+    // that a later bar paints (every bar reaches the lower edge).
+    std::vector<int> coveredFrom(std::size_t(width), height);
+    for (std::size_t j = bars.size(); j-- > 0;) {
+        const ChartRect &c = clipped[j];
+        if (c.left >= c.right)
+            continue;
+        int runStart = c.left;
+        int runEnd = coveredFrom[std::size_t(c.left)];
+        auto flush = [&](int x) {
+            if (runEnd > c.top)
+                parts[j].push_back({runStart, c.top, x, runEnd});
+        };
+        for (int x = c.left; x < c.right; ++x) {
+            int &covered = coveredFrom[std::size_t(x)];
+            if (covered != runEnd) {
+                flush(x);
+                runStart = x;
+                runEnd = covered;
+            }
+            covered = std::min(covered, c.top);
+        }
+        flush(c.right);
+    }
+    return parts;
+}
+
 } // namespace orlenza

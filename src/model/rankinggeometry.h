@@ -77,6 +77,15 @@ double correctlyRoundedSum(double a, double b, double c);
 // paints each pixel about once.
 std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &cover);
 
+// For bars of one colour drawn in turn on a canvas of the given size, each
+// followed by its text: the parts of each bar that no later bar covers,
+// clipped to the canvas. Drawing only these, in the same order, gives the same
+// picture, with every bar pixel painted once. Bars that all reach the
+// canvas's lower edge (as the chart's do) are worked out column by column;
+// any other set leaves out what the next bar covers.
+std::vector<std::vector<ChartRect>> visibleBarParts(const std::vector<ChartRect> &bars, int width,
+                                                    int height);
+
 // A double handed out as a pixel value: truncated toward zero, a value beyond
 // the int range gives the nearest limit, NaN gives 0.
 int truncateToInt(double value);

@@ -1,5 +1,6 @@
 #include "gbk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -78,6 +79,9 @@ QString decode(std::string_view bytes)
 {
     if (bytes.empty())
         return {};
+    // ASCII is the same in GBK: no conversion needed (scores, numbers).
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     thread_local Converter fromGbk("UTF-8", "GB18030");
     const auto utf8 = convert(fromGbk, bytes, "\xEF\xBF\xBD", true);
     return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : QString();

@@ -104,6 +104,8 @@ private slots:
     void truncateToInt_data();
     void truncateToInt();
     void uncoveredPartsTileTheRest();
+    void visibleBarPartsAreWhatTheLastBarPaints_data();
+    void visibleBarPartsAreWhatTheLastBarPaints();
 };
 
 void TestRankingGeometry::fontSizes_data()
@@ -539,6 +541,69 @@ void TestRankingGeometry::uncoveredPartsTileTheRest()
                 }
                 const int expected = inside(rect, x, y) && !inside(cover, x, y) ? 1 : 0;
                 QCOMPARE(count, expected);
+            }
+        }
+    }
+}
+
+void TestRankingGeometry::visibleBarPartsAreWhatTheLastBarPaints_data()
+{
+    QTest::addColumn<bool>("toLowerEdge");
+    QTest::newRow("bars to the lower edge, as the chart's") << true;
+    QTest::newRow("any rectangles") << false;
+}
+
+// Pixel by pixel: every pixel of the canvas that some bar covers belongs to
+// one visible part, of the last bar covering it; no part reaches outside.
+// Drawing the parts in bar order then leaves each pixel as drawing the whole
+// bars would, texts drawn in between included.
+void TestRankingGeometry::visibleBarPartsAreWhatTheLastBarPaints()
+{
+    QFETCH(bool, toLowerEdge);
+    std::mt19937 random(11);
+    const int width = 20;
+    const int height = 12;
+    std::uniform_int_distribution<int> x(-4, width + 4);
+    std::uniform_int_distribution<int> y(-4, height + 4);
+    std::uniform_int_distribution<int> count(0, 9);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<orlenza::ChartRect> bars(std::size_t(count(random)));
+        for (auto &b : bars) {
+            b = {x(random), y(random), x(random), toLowerEdge ? height + 1 : y(random)};
+        }
+        const auto parts = orlenza::visibleBarParts(bars, width, height);
+        QCOMPARE(parts.size(), bars.size());
+        auto inside = [](const orlenza::ChartRect &r, int px, int py) {
+            return px >= std::min(r.left, r.right) && px < std::max(r.left, r.right)
+                   && py >= std::min(r.top, r.bottom) && py < std::max(r.top, r.bottom);
+        };
+        for (int py = -5; py < height + 5; ++py) {
+            for (int px = -5; px < width + 5; ++px) {
+                const bool onCanvas = px >= 0 && px < width && py >= 0 && py < height;
+                int owner = -1;
+                for (std::size_t j = 0; j < bars.size(); ++j)
+                    if (inside(bars[j], px, py))
+                        owner = int(j);
+                int hits = 0;
+                int hitOwner = -1;
+                for (std::size_t j = 0; j < parts.size(); ++j) {
+                    for (const auto &part : parts[j]) {
+                        if (inside(part, px, py)) {
+                            ++hits;
+                            hitOwner = int(j);
+                        }
+                    }
+                }
+                if (!onCanvas) {
+                    QCOMPARE(hits, 0);
+                } else if (toLowerEdge) {
+                    // Each pixel painted once, by its owner.
+                    QCOMPARE(hits, owner < 0 ? 0 : 1);
+                    QCOMPARE(hitOwner, owner);
+                } else {
+                    // At least the owner paints it, and the owner paints last.
+                    QVERIFY(owner < 0 ? hits == 0 : hitOwner == owner);
+                }
             }
         }
     }
