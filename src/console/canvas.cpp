@@ -44,7 +44,6 @@ QPainter &Canvas::painter()
     return *m_painter;
 }
 
-
 void Canvas::clear()
 {
     const bool drawing = m_painter != nullptr;
@@ -63,7 +62,8 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     // The right and bottom edges are the first pixels outside the rectangle.
     // What lies beyond the canvas is cut off, so clip first: coordinates far
     // outside must not overflow the arithmetic below.
-    const auto clip = [](qint64 v, int limit) { return int(qBound(qint64(-2), v, qint64(limit) + 2)); };
+    const auto clip
+        = [](qint64 v, int limit) { return int(qBound(qint64(-2), v, qint64(limit) + 2)); };
     const int l = clip(qMin(left, right), width());
     const int r = clip(qMax(left, right), width());
     const int t = clip(qMin(top, bottom), height());
@@ -77,7 +77,7 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     p.fillRect(QRect(l, t, r - l, b - t), m_brush);
     // An outline of the fill's own solid colour adds no pixel: it lies inside.
     const bool sameColour = m_brush.style() == Qt::SolidPattern && m_pen.style() == Qt::SolidLine
-                            && m_pen.color() == m_brush.color();
+        && m_pen.color() == m_brush.color();
     if (m_pen.style() != Qt::NoPen && !sameColour) {
         p.setPen(m_pen);
         p.setBrush(Qt::NoBrush);

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 namespace orlenza {
 

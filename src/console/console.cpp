@@ -136,17 +136,19 @@ void Console::loadContestData()
     // The settings file is read once for the whole load.
     m_settingsText = readFileText(f.settingsFile());
     // 1, 2: the contest name and the organiser on both covers.
-    m_window.setPairText(QStringLiteral("透明标签比赛名称"), shown(setting("比赛信息", "比赛名称")));
+    m_window.setPairText(QStringLiteral("透明标签比赛名称"),
+                         shown(setting("比赛信息", "比赛名称")));
     m_window.setPairFontSize(QStringLiteral("透明标签比赛名称"),
                              textToInt(setting("字号", "主标题字号")));
-    m_window.setPairText(QStringLiteral("透明标签主办单位"), shown(setting("比赛信息", "主办单位")));
+    m_window.setPairText(QStringLiteral("透明标签主办单位"),
+                         shown(setting("比赛信息", "主办单位")));
     m_window.setPairFontSize(QStringLiteral("透明标签主办单位"),
                              textToInt(setting("字号", "副标题字号")));
     // 3, 4: the skin folder and the bar width.
     m_state.skinPath = ContestFiles::skinSubPath(gbk::toUtf8(setting("比赛信息", "界面风格")));
     m_state.barWidth = textToInt(setting("柱宽", "柱宽"));
     // 5: the three risk values.
-    for (const char *n : {"1", "2", "3"}) {
+    for (const char *n : { "1", "2", "3" }) {
         const QString key = QStringLiteral("分值") + QLatin1String(n);
         m_window.setPairText(QStringLiteral("风险题分值") + QLatin1String(n),
                              shown(setting("风险题分值", key.toUtf8().constData())));
@@ -157,10 +159,10 @@ void Console::loadContestData()
         const char *file;
         const char *box;
     } skin[] = {
-        {"比赛封面.jpg", "图片框比赛封面"}, {"比赛规则.jpg", "图片框比赛规则"},
-        {"选手一览.jpg", "图片框选手一览"}, {"分数底图.jpg", "图片框分数底图"},
-        {"答题背景.jpg", "图片框答题界面"}, {"问题背景.jpg", "图片框问题背景"},
-        {"答案背景.jpg", "图片框答案背景"}, {"排名背景.jpg", "图片框排名界面"},
+        { "比赛封面.jpg", "图片框比赛封面" }, { "比赛规则.jpg", "图片框比赛规则" },
+        { "选手一览.jpg", "图片框选手一览" }, { "分数底图.jpg", "图片框分数底图" },
+        { "答题背景.jpg", "图片框答题界面" }, { "问题背景.jpg", "图片框问题背景" },
+        { "答案背景.jpg", "图片框答案背景" }, { "排名背景.jpg", "图片框排名界面" },
     };
     for (const auto &row : skin)
         m_window.setPairPicture(QString::fromUtf8(row.box),
@@ -170,8 +172,10 @@ void Console::loadContestData()
     m_window.setPairFontSize(QStringLiteral("透明标签比赛规则"),
                              textToInt(setting("字号", "比赛规则字号")));
     // 8: question and answer sizes.
-    m_window.setPairFontSize(QStringLiteral("透明标签问题"), textToInt(setting("字号", "问题字号")));
-    m_window.setPairFontSize(QStringLiteral("透明标签答案"), textToInt(setting("字号", "答案字号")));
+    m_window.setPairFontSize(QStringLiteral("透明标签问题"),
+                             textToInt(setting("字号", "问题字号")));
+    m_window.setPairFontSize(QStringLiteral("透明标签答案"),
+                             textToInt(setting("字号", "答案字号")));
     // 9: the custom-screen captions, as written ("&" doubled, so that the
     // button shows it instead of taking it as a shortcut mark).
     auto caption = [this](const char *key) {
@@ -204,7 +208,7 @@ void Console::refreshContestantList()
     for (const std::string &line : m_state.contestantLines) {
         const TextList fields = splitFields(line);
         items << shown(fieldAt(fields, 1)) + QStringLiteral("号 ") + shown(fieldAt(fields, 2))
-                     + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分");
+                + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分");
     }
     list->clear();
     list->addItems(items);
@@ -222,9 +226,9 @@ void Console::showCurrentContestant()
     m_state.contestantFields = splitFields(m_state.contestantLines[std::size_t(index) - 1]);
     const TextList &fields = m_state.contestantFields;
     const bool sameContestant = m_state.contestantNumber == fieldAt(fields, 1)
-                                && m_state.contestantName == fieldAt(fields, 2)
-                                && m_state.contestantUnit == fieldAt(fields, 3)
-                                && m_state.contestantPhoto == fieldAt(fields, 4);
+        && m_state.contestantName == fieldAt(fields, 2)
+        && m_state.contestantUnit == fieldAt(fields, 3)
+        && m_state.contestantPhoto == fieldAt(fields, 4);
     if (!sameContestant)
         m_state.scoreChangePending = false; // a prepared change belongs to the one before
     m_state.contestantNumber = fieldAt(fields, 1);
@@ -265,8 +269,8 @@ void Console::showScore(std::int32_t score, bool includeScoreBox)
 {
     if (includeScoreBox)
         m_window.lineEdit(QStringLiteral("编辑框分数"))->setText(decimal(score));
-    for (const char *name : {"透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1",
-                             "右透明标签选手得分"})
+    for (const char *name :
+         { "透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1", "右透明标签选手得分" })
         m_window.label(QString::fromUtf8(name))->setText(decimal(score));
 }
 
@@ -302,8 +306,8 @@ void Console::confirmClicked()
     if (!m_state.scoreChangePending)
         return;
     m_state.scoreChangePending = false;
-    m_state.contestantScore =
-        applyPoints(m_state.contestantScore, m_state.questionPoints, m_state.scoreMode == 1);
+    m_state.contestantScore
+        = applyPoints(m_state.contestantScore, m_state.questionPoints, m_state.scoreMode == 1);
     showScore(m_state.contestantScore, true);
     m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
@@ -314,8 +318,9 @@ void Console::manualScoreClicked()
     const QString typed = m_window.lineEdit(QStringLiteral("编辑框分数"))->text();
     static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     if (!integer.match(typed).hasMatch()) {
-        m_platform.messageBox(QStringLiteral("请在分数框中输入一个整数分数（例如 120 或 -5），分数未作修改。"),
-                              kTitle);
+        m_platform.messageBox(
+            QStringLiteral("请在分数框中输入一个整数分数（例如 120 或 -5），分数未作修改。"),
+            kTitle);
         return;
     }
     m_state.scoreChangePending = false;
@@ -329,7 +334,7 @@ void Console::manualScoreClicked()
 QString Console::scoreFileFailure(const QString &why) const
 {
     return QStringLiteral("分数未保存！") + why + QStringLiteral("\n文件：")
-           + displayPath(files().contestantsFile());
+        + displayPath(files().contestantsFile());
 }
 
 void Console::writeBackScore()
@@ -346,14 +351,14 @@ void Console::writeBackScore()
         if (oldLineIsCurrentContestant(m_state.oldContestantLine, m_state.contestantNumber,
                                        m_state.contestantName, m_state.contestantUnit,
                                        m_state.contestantPhoto))
-            replacement = replaceContestantLine(m_state.contestantsFileText,
-                                                m_state.oldContestantLine,
-                                                m_state.newContestantLine);
+            replacement = replaceContestantLine(
+                m_state.contestantsFileText, m_state.oldContestantLine, m_state.newContestantLine);
         if (replacement.replaced == 0)
-            failure = scoreFileFailure(QStringLiteral(
-                "选手文件中找不到该选手原来的记录（文件可能已在程序外被修改，或该行不是五个要素）。"));
+            failure = scoreFileFailure(QStringLiteral("选手文件中找不到该选手原来的记录（文件可能已"
+                                                      "在程序外被修改，或该行不是五个要素）。"));
         else if (!writeWholeFile(f.contestantsFile(), replacement.text))
-            failure = scoreFileFailure(QStringLiteral("无法写入选手文件（文件可能为只读，或磁盘已满）。"));
+            failure = scoreFileFailure(
+                QStringLiteral("无法写入选手文件（文件可能为只读，或磁盘已满）。"));
         m_state.contestantsFileText.clear();
     }
     refreshContestantList();
@@ -365,15 +370,15 @@ void Console::writeBackScore()
     std::optional<std::int32_t> inFile;
     const std::int32_t index = m_state.currentContestantIndex;
     if (index >= 1 && std::size_t(index) <= m_state.contestantLines.size())
-        inFile = scoreInFile(m_state.contestantLines[std::size_t(index) - 1],
-                             m_state.contestantNumber, m_state.contestantName,
-                             m_state.contestantUnit, m_state.contestantPhoto);
+        inFile
+            = scoreInFile(m_state.contestantLines[std::size_t(index) - 1], m_state.contestantNumber,
+                          m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     if (!inFile)
-        inFile = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
-                             m_state.contestantName, m_state.contestantUnit,
-                             m_state.contestantPhoto);
-    const std::int32_t held = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore
-                                                                    : scoreBefore);
+        inFile
+            = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
+                          m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
+    const std::int32_t held
+        = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore : scoreBefore);
     if (held != m_state.contestantScore || !failure.isEmpty()) {
         m_state.contestantScore = held;
         showScore(held, true);
@@ -425,11 +430,13 @@ void Console::answerScreenClicked()
     m_window.setContestantListDisabled(0);
     applyDrawButtonRule();
     m_window.raisePair(QStringLiteral("图片框答题界面"));
-    for (const char *name : {"图片框答案背景", "右图片框答案背景", "透明标签问题", "右透明标签问题"})
+    for (const char *name :
+         { "图片框答案背景", "右图片框答案背景", "透明标签问题", "右透明标签问题" })
         m_window.control(QString::fromUtf8(name))->hide();
-    for (const char *name : {"透明标签当前题目分值", "透明标签当前题目限时", "透明标签当前题目题组",
-                             "透明标签当前题目题型", "右透明标签当前题目分值", "右透明标签当前题目限时",
-                             "右透明标签当前题目题组", "右透明标签当前题目题型"})
+    for (const char *name :
+         { "透明标签当前题目分值", "透明标签当前题目限时", "透明标签当前题目题组",
+           "透明标签当前题目题型", "右透明标签当前题目分值", "右透明标签当前题目限时",
+           "右透明标签当前题目题组", "右透明标签当前题目题型" })
         m_window.control(QString::fromUtf8(name))->hide();
 }
 
@@ -438,7 +445,7 @@ void Console::riskValuesClicked()
     m_window.setQuestionControlsDisabled(0);
     m_window.setContestantListDisabled(0);
     // Each copy flips from its own state.
-    for (const char *name : {"图片框选择分值", "右图片框选择分值"}) {
+    for (const char *name : { "图片框选择分值", "右图片框选择分值" }) {
         QWidget *box = m_window.control(QString::fromUtf8(name));
         box->setVisible(box->isHidden());
     }
@@ -464,7 +471,8 @@ void Console::setDrawButtonFromPool()
 void Console::applyDrawButtonRule()
 {
     QPushButton *draw = m_window.button(QStringLiteral("按钮19"));
-    if (m_state.bankLines.empty() || (!m_state.chosenGroup.empty() && m_state.questionPool.empty())) {
+    if (m_state.bankLines.empty()
+        || (!m_state.chosenGroup.empty() && m_state.questionPool.empty())) {
         draw->setText(kExhaustedCaption);
         draw->setEnabled(false);
     }
@@ -566,21 +574,21 @@ void Console::paintNow(const QString &name)
 
 void Console::drawClicked()
 {
-    static const char *const details[] = {"透明标签当前题目分值", "透明标签当前题目限时",
-                                          "透明标签当前题目题组", "透明标签当前题目题型"};
-    for (const QString &prefix : {QString(), QStringLiteral("右")}) {
+    static const char *const details[] = { "透明标签当前题目分值", "透明标签当前题目限时",
+                                           "透明标签当前题目题组", "透明标签当前题目题型" };
+    for (const QString &prefix : { QString(), QStringLiteral("右") }) {
         m_window.control(prefix + QStringLiteral("透明标签问题"))->show();
         m_window.control(prefix + QStringLiteral("图片框答案背景"))->hide();
         for (const char *d : details)
             m_window.control(prefix + QString::fromUtf8(d))->show();
     }
     m_platform.reseedRandom();
-    const int r = m_platform.randomInteger(1, int(qMin<std::size_t>(m_state.questionPool.size(),
-                                                                      std::size_t(INT_MAX))));
+    const int r = m_platform.randomInteger(
+        1, int(qMin<std::size_t>(m_state.questionPool.size(), std::size_t(INT_MAX))));
     if (m_state.chosenGroup.empty()) {
         m_platform.messageBox(QStringLiteral("请先选择分组再抽题！"), kTitle);
         ListBox *list = m_window.listBox(QStringLiteral("列表框题组"));
-        const QColor colours[] = {QColor(0xFF, 0, 0), Qt::white, QColor(0xFF, 0, 0), Qt::white};
+        const QColor colours[] = { QColor(0xFF, 0, 0), Qt::white, QColor(0xFF, 0, 0), Qt::white };
         for (int i = 0; i < 4; ++i) {
             list->setBackgroundColour(colours[i]);
             if (i < 3) {
@@ -624,7 +632,7 @@ void Console::toggleAnswerClicked()
 {
     static const std::string objective = "\xBF\xCD\xB9\xDB\xCC\xE2"; // 客观题 in GBK
     const bool isObjective = m_state.questionKind == objective;
-    for (const char *name : {"透明标签答案", "右透明标签答案"}) {
+    for (const char *name : { "透明标签答案", "右透明标签答案" }) {
         TransparentLabel *answer = m_window.label(QString::fromUtf8(name));
         if (isObjective) {
             answer->setSwitches(true, false, true);
@@ -633,7 +641,7 @@ void Console::toggleAnswerClicked()
             answer->setCenteredVertically(true);
         }
     }
-    for (const char *name : {"图片框答案背景", "右图片框答案背景"}) {
+    for (const char *name : { "图片框答案背景", "右图片框答案背景" }) {
         QWidget *box = m_window.control(QString::fromUtf8(name));
         box->setVisible(box->isHidden());
     }
@@ -661,7 +669,7 @@ void Console::timerTicked()
     const QString audience = QStringLiteral("右透明标签当前题目限时");
     if (m_state.remainingSeconds >= 1 && m_state.remainingSeconds <= 5) {
         m_platform.playSound(displayPath(files().noticeSound()));
-        for (const QColor &colour : {QColor(Qt::black), QColor(0xFF, 0, 0)}) {
+        for (const QColor &colour : { QColor(Qt::black), QColor(0xFF, 0, 0) }) {
             m_window.label(monitor)->setTextColour(colour);
             m_window.label(audience)->setTextColour(colour);
             paintNow(monitor);
@@ -681,12 +689,12 @@ void Console::rankingClicked()
     m_window.raisePair(QStringLiteral("图片框排名界面"));
     m_window.setQuestionControlsDisabled(1);
     m_window.setContestantListDisabled(1);
-    const RankingChart chart =
-        computeRankingChart(m_state.contestantLines, m_state.barWidth, m_state.barLabelFontSize);
-    Canvas *bars[] = {m_window.canvas(QStringLiteral("画板1")),
-                      m_window.canvas(QStringLiteral("右画板1"))};
-    Canvas *strips[] = {m_window.canvas(QStringLiteral("画板2")),
-                        m_window.canvas(QStringLiteral("右画板2"))};
+    const RankingChart chart
+        = computeRankingChart(m_state.contestantLines, m_state.barWidth, m_state.barLabelFontSize);
+    Canvas *bars[]
+        = { m_window.canvas(QStringLiteral("画板1")), m_window.canvas(QStringLiteral("右画板1")) };
+    Canvas *strips[]
+        = { m_window.canvas(QStringLiteral("画板2")), m_window.canvas(QStringLiteral("右画板2")) };
     const QColor barColour(255, 51, 0);
     for (Canvas *c : bars) {
         // Cleared first: old bars and scores must not stay in the room's view.
@@ -709,7 +717,7 @@ void Console::rankingClicked()
     bars[1]->setTextFont(textFont(chart.audienceScoreFontPx));
     strips[0]->setTextFont(textFont(chart.monitorLabelFontPx));
     strips[1]->setTextFont(textFont(chart.audienceLabelFontPx));
-    Canvas *all[] = {bars[0], bars[1], strips[0], strips[1]};
+    Canvas *all[] = { bars[0], bars[1], strips[0], strips[1] };
     for (Canvas *c : all) {
         c->setTextColour(Qt::white);
         c->begin();
@@ -721,9 +729,9 @@ void Console::rankingClicked()
         monitorRects.push_back(bar.monitor);
         audienceRects.push_back(bar.audience);
     }
-    const std::vector<std::vector<ChartRect>> visible[] = {
-        visibleBarParts(monitorRects, bars[0]->width(), bars[0]->height()),
-        visibleBarParts(audienceRects, bars[1]->width(), bars[1]->height())};
+    const std::vector<std::vector<ChartRect>> visible[]
+        = { visibleBarParts(monitorRects, bars[0]->width(), bars[0]->height()),
+            visibleBarParts(audienceRects, bars[1]->width(), bars[1]->height()) };
     for (std::size_t j = 0; j < chart.bars.size(); ++j) {
         const ChartBar &bar = chart.bars[j];
         for (int side = 0; side < 2; ++side)

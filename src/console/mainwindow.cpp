@@ -59,11 +59,11 @@ MainWindow::MainWindow(QWidget *parent)
 
 void MainWindow::registerFontSubstitutions()
 {
-    QFont::insertSubstitutions(kScreenFace, {QStringLiteral("WenQuanYi Micro Hei"),
-                                             QStringLiteral("Noto Sans CJK SC"),
-                                             QStringLiteral("Source Han Sans SC"),
-                                             QStringLiteral("WenQuanYi Zen Hei"),
-                                             QStringLiteral("AR PL UMing CN")});
+    QFont::insertSubstitutions(
+        kScreenFace,
+        { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+          QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Zen Hei"),
+          QStringLiteral("AR PL UMing CN") });
 }
 
 template<typename T>
@@ -92,8 +92,8 @@ void MainWindow::buildConsole()
     // built later, comes in front of them all).
     auto *monitor = add(new ShapeBox(ShapeBox::Look::Plain, Qt::black, left), "监视外形框");
     monitor->setGeometry(0, 0, 800, 600);
-    auto *selection =
-        add(new ShapeBox(ShapeBox::Look::Rectangle, Qt::black, left), "界面选择外形框");
+    auto *selection
+        = add(new ShapeBox(ShapeBox::Look::Rectangle, Qt::black, left), "界面选择外形框");
     selection->setGeometry(0, 600, 800, 168);
     auto *questioning = add(new ShapeBox(ShapeBox::Look::Plain, Qt::black, left), "出题外形框");
     questioning->setGeometry(800, 600, 224, 168);
@@ -118,25 +118,27 @@ void MainWindow::buildConsole()
         int x, y;
     };
     static const ButtonRow screenButtons[] = {
-        {"按钮比赛封面", "比赛封面", 38, 32}, {"按钮3", "比赛规则", 191, 32},
-        {"按钮4", "选手一览", 344, 32},      {"按钮5", "答题界面", 497, 32},
-        {"按钮2", "选分界面", 650, 32},      {"按钮6", "封面锁定", 38, 93},
-        {"按钮10", "自定义1", 191, 93},      {"按钮7", "自定义2", 344, 93},
-        {"按钮8", "轮览得分", 497, 93},      {"按钮9", "双击排名", 650, 93},
+        { "按钮比赛封面", "比赛封面", 38, 32 }, { "按钮3", "比赛规则", 191, 32 },
+        { "按钮4", "选手一览", 344, 32 },       { "按钮5", "答题界面", 497, 32 },
+        { "按钮2", "选分界面", 650, 32 },       { "按钮6", "封面锁定", 38, 93 },
+        { "按钮10", "自定义1", 191, 93 },       { "按钮7", "自定义2", 344, 93 },
+        { "按钮8", "轮览得分", 497, 93 },       { "按钮9", "双击排名", 650, 93 },
     };
     QList<QWidget *> focusChain;
     for (const ButtonRow &row : screenButtons)
-        focusChain << makeButton(selection, row.name, row.caption, QRect(row.x, row.y, 112, 48), 20);
+        focusChain << makeButton(selection, row.name, row.caption, QRect(row.x, row.y, 112, 48),
+                                 20);
 
     // The questioning panel.
     static const ButtonRow questionButtons[] = {
-        {"按钮19", "随机出题", 21, 29},
-        {"按钮18", "显隐答案", 123, 29},
-        {"按钮11", "开始计时", 21, 90},
-        {"按钮12", "暂停计时", 123, 90},
+        { "按钮19", "随机出题", 21, 29 },
+        { "按钮18", "显隐答案", 123, 29 },
+        { "按钮11", "开始计时", 21, 90 },
+        { "按钮12", "暂停计时", 123, 90 },
     };
     for (const ButtonRow &row : questionButtons)
-        focusChain << makeButton(questioning, row.name, row.caption, QRect(row.x, row.y, 80, 48), 14);
+        focusChain << makeButton(questioning, row.name, row.caption, QRect(row.x, row.y, 80, 48),
+                                 14);
 
     // The scoring panel, back to front.
     auto *score = add(new QLineEdit(QStringLiteral("99"), scoring), "编辑框分数");
@@ -171,11 +173,12 @@ void MainWindow::buildConsole()
 
     auto makeCaptionBox = [this, scoring](const char *boxName, const char *labelName,
                                           const char *caption, int top) {
-        auto *box = add(new ShapeBox(ShapeBox::Look::RoundedRectangle, QColor(0x80, 0xA0, 0x80),
-                                     scoring),
-                        QString::fromUtf8(boxName));
+        auto *box
+            = add(new ShapeBox(ShapeBox::Look::RoundedRectangle, QColor(0x80, 0xA0, 0x80), scoring),
+                  QString::fromUtf8(boxName));
         box->setGeometry(32, top, 31, 88);
-        auto *label = add(new QLabel(QString::fromUtf8(caption), box), QString::fromUtf8(labelName));
+        auto *label
+            = add(new QLabel(QString::fromUtf8(caption), box), QString::fromUtf8(labelName));
         label->setGeometry(6, 14, 16, 56);
         label->setWordWrap(true);
     };
@@ -300,8 +303,8 @@ void MainWindow::layoutScreens()
     moveTo("界面选择外形框", 0, 600);
     moveTo("出题外形框", 800, 600);
     moveTo("打分外形框", 800, 0);
-    static const char *const screens[] = {"比赛封面", "答题界面",    "选手一览",    "比赛规则",
-                                          "排名界面", "自定义界面1", "自定义界面2"};
+    static const char *const screens[] = { "比赛封面", "答题界面",    "选手一览",   "比赛规则",
+                                           "排名界面", "自定义界面1", "自定义界面2" };
     for (const char *screen : screens) {
         const QString name = QStringLiteral("图片框") + QString::fromUtf8(screen);
         if (QWidget *w = control(name))
@@ -316,7 +319,7 @@ void MainWindow::layoutScreens()
 void MainWindow::setQuestionControlsDisabled(int flag)
 {
     const bool disabled = flag == 1;
-    for (const char *name : {"按钮11", "按钮12", "按钮18", "按钮19", "列表框题组"})
+    for (const char *name : { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组" })
         if (QWidget *w = control(QString::fromUtf8(name)))
             w->setDisabled(disabled);
 }
@@ -364,8 +367,8 @@ void MainWindow::setPairVisible(const QString &name, bool visible)
 void MainWindow::setPairPicture(const QString &name, const std::string &bytes)
 {
     // Decoded once, shown by both copies.
-    const QImage image =
-        PictureBox::decodePicture(QByteArray(bytes.data(), qsizetype(bytes.size())));
+    const QImage image
+        = PictureBox::decodePicture(QByteArray(bytes.data(), qsizetype(bytes.size())));
     if (auto *b = pictureBox(name))
         b->setPicture(image);
     if (auto *b = pictureBox(audienceName(name)))

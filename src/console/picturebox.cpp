@@ -59,9 +59,9 @@ const QImage &PictureBox::picture() const
         auto it = decoded.constFind(m_resource);
         if (it == decoded.constEnd()) {
             QFile file(m_resource);
-            it = decoded.insert(m_resource, file.open(QIODevice::ReadOnly)
-                                                ? decodePicture(file.readAll())
-                                                : QImage());
+            it = decoded.insert(m_resource,
+                                file.open(QIODevice::ReadOnly) ? decodePicture(file.readAll())
+                                                               : QImage());
         }
         m_image = *it;
         m_resource.clear();

@@ -10,9 +10,9 @@
 namespace orlenza {
 
 enum class ControlKind {
-    PictureBox,       // shows a picture scaled to fill, holds other controls
+    PictureBox, // shows a picture scaled to fill, holds other controls
     TransparentLabel, // text over the parent's picture, no background
-    Canvas,           // keeps what is drawn on it
+    Canvas, // keeps what is drawn on it
 };
 
 struct Rect
@@ -25,17 +25,17 @@ struct Rect
 
 struct ScreenControlDesign
 {
-    const char *name;   // monitor name (UTF-8); the audience copy is "右" + name
+    const char *name; // monitor name (UTF-8); the audience copy is "右" + name
     ControlKind kind;
     const char *parent; // monitor name of the parent; "监视外形框" for screen boxes
-    Rect monitor;       // place and size in the monitor parent, as designed
-    Rect audience;      // place and size in the audience parent, as designed
-    int monitorFontPx = 0;  // labels: character height in pixels
+    Rect monitor; // place and size in the monitor parent, as designed
+    Rect audience; // place and size in the audience parent, as designed
+    int monitorFontPx = 0; // labels: character height in pixels
     int audienceFontPx = 0;
     bool bold = false;
     bool italic = false;
     unsigned colour = 0x000000; // labels: text colour; canvases: background; 0xRRGGBB
-    bool hCenter = false;       // label switches, in this order
+    bool hCenter = false; // label switches, in this order
     bool vCenter = false;
     bool wordWrap = false;
     const char *designText = ""; // labels: text in the window design (UTF-8)

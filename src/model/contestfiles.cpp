@@ -34,7 +34,7 @@ std::filesystem::path ContestFiles::contestantsFile() const
 std::filesystem::path ContestFiles::customPicture(int n) const
 {
     return m_base / pathFromUtf8("自定义界面")
-           / pathFromUtf8("自定义界面" + std::to_string(n) + ".jpg");
+        / pathFromUtf8("自定义界面" + std::to_string(n) + ".jpg");
 }
 
 std::filesystem::path ContestFiles::noticeSound() const

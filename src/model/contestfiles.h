@@ -14,13 +14,13 @@ public:
 
     const std::filesystem::path &baseDirectory() const { return m_base; }
 
-    std::filesystem::path settingsFile() const;   // data/比赛信息.ini
-    std::filesystem::path rulesFile() const;      // data/比赛规则.txt
-    std::filesystem::path bankFile() const;       // data/题库.txt
+    std::filesystem::path settingsFile() const; // data/比赛信息.ini
+    std::filesystem::path rulesFile() const; // data/比赛规则.txt
+    std::filesystem::path bankFile() const; // data/题库.txt
     std::filesystem::path contestantsFile() const; // data/选手.txt
     std::filesystem::path customPicture(int n) const; // 自定义界面/自定义界面<n>.jpg
-    std::filesystem::path noticeSound() const;    // sounds/notice.wav
-    std::filesystem::path stopSound() const;      // sounds/stop.wav
+    std::filesystem::path noticeSound() const; // sounds/notice.wav
+    std::filesystem::path stopSound() const; // sounds/stop.wav
 
     // The skin sub-path held in ContestState::skinPath: separator, "skin",
     // separator, the style folder name, separator. Paths are kept as UTF-8,

@@ -5,7 +5,7 @@ namespace orlenza {
 ContestState createContestState()
 {
     // Every text empty, every integer 0, the six lists present and empty.
-    return ContestState{};
+    return ContestState {};
 }
 
 void releaseContestState(ContestState &state)

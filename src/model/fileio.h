@@ -7,8 +7,9 @@
 // operation reads or replaces one whole file.
 namespace orlenza {
 
-struct FileRead {
-    bool ok = false;   // false when the file is absent or cannot be read
+struct FileRead
+{
+    bool ok = false; // false when the file is absent or cannot be read
     std::string bytes; // empty when !ok
 };
 

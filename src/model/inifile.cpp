@@ -28,7 +28,7 @@ std::vector<IniLine> cutLines(std::string_view text)
         std::size_t end = lf == std::string_view::npos ? text.size() : lf;
         if (end > start && text[end - 1] == '\r')
             --end;
-        lines.push_back({start, end, next});
+        lines.push_back({ start, end, next });
         start = next;
     }
     return lines;
@@ -48,7 +48,7 @@ enum class LineKind { Other, Section, Key };
 struct Parsed
 {
     LineKind kind = LineKind::Other;
-    std::string_view name;  // section or key name
+    std::string_view name; // section or key name
     std::string_view value; // key value
 };
 
@@ -82,7 +82,7 @@ struct KeyPlace
 {
     bool sectionFound = false;
     bool keyFound = false;
-    IniLine keyLine{};
+    IniLine keyLine {};
     std::size_t insertAt = 0; // end of the section's last key line (or its header)
 };
 

@@ -85,7 +85,8 @@ bool removeDrawnLine(TextList &bankLines, const std::string &number, const std::
     // in it, to be drawn again.
     for (std::size_t i = bankLines.size(); i-- > 0;) {
         const std::string_view line(bankLines[i]);
-        if (lineFieldView(line, numberField) == number && lineFieldView(line, groupField) == group) {
+        if (lineFieldView(line, numberField) == number
+            && lineFieldView(line, groupField) == group) {
             bankLines.erase(bankLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }

@@ -23,14 +23,14 @@ namespace {
 // The constants of one half of the chart.
 struct ChartFrame
 {
-    double left;     // left edge of the first bar
-    double span;     // from the first bar's left edge to the last bar's right edge
+    double left; // left edge of the first bar
+    double span; // from the first bar's left edge to the last bar's right edge
     double zeroLine; // bar top for a score of 0
-    int bottom;      // bottom edge of every bar
+    int bottom; // bottom edge of every bar
 };
 
-constexpr ChartFrame monitorFrame{50.0, 700.0, 410.0, 413};
-constexpr ChartFrame audienceFrame{64.0, 896.0, 525.0, 529};
+constexpr ChartFrame monitorFrame { 50.0, 700.0, 410.0, 413 };
+constexpr ChartFrame audienceFrame { 64.0, 896.0, 525.0, 529 };
 
 constexpr double audienceScale = 1.28;
 constexpr double scoreFontDivisor = 2.4;
@@ -56,8 +56,9 @@ double addRoundToOdd(double a, double b)
         return s;
     if ((std::bit_cast<std::uint64_t>(s) & 1u) != 0)
         return s;
-    return std::nextafter(s, e > 0.0 ? std::numeric_limits<double>::infinity()
-                                     : -std::numeric_limits<double>::infinity());
+    return std::nextafter(s,
+                          e > 0.0 ? std::numeric_limits<double>::infinity()
+                                  : -std::numeric_limits<double>::infinity());
 }
 
 } // namespace
@@ -171,8 +172,8 @@ RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t b
 std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &cover)
 {
     auto normalised = [](const ChartRect &r) {
-        return ChartRect{std::min(r.left, r.right), std::min(r.top, r.bottom),
-                         std::max(r.left, r.right), std::max(r.top, r.bottom)};
+        return ChartRect { std::min(r.left, r.right), std::min(r.top, r.bottom),
+                           std::max(r.left, r.right), std::max(r.top, r.bottom) };
     };
     const ChartRect a = normalised(rect);
     const ChartRect b = normalised(cover);
@@ -180,7 +181,7 @@ std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &co
     if (a.left >= a.right || a.top >= a.bottom)
         return parts;
     const bool apart = b.left >= b.right || b.top >= b.bottom || b.right <= a.left
-                       || b.left >= a.right || b.bottom <= a.top || b.top >= a.bottom;
+        || b.left >= a.right || b.bottom <= a.top || b.top >= a.bottom;
     if (apart) {
         parts.push_back(a);
         return parts;
@@ -188,13 +189,13 @@ std::vector<ChartRect> uncoveredParts(const ChartRect &rect, const ChartRect &co
     const int top = std::max(a.top, b.top);
     const int bottom = std::min(a.bottom, b.bottom);
     if (b.top > a.top)
-        parts.push_back({a.left, a.top, a.right, b.top});
+        parts.push_back({ a.left, a.top, a.right, b.top });
     if (b.bottom < a.bottom)
-        parts.push_back({a.left, b.bottom, a.right, a.bottom});
+        parts.push_back({ a.left, b.bottom, a.right, a.bottom });
     if (b.left > a.left)
-        parts.push_back({a.left, top, b.left, bottom});
+        parts.push_back({ a.left, top, b.left, bottom });
     if (b.right < a.right)
-        parts.push_back({b.right, top, a.right, bottom});
+        parts.push_back({ b.right, top, a.right, bottom });
     return parts;
 }
 
@@ -210,12 +211,12 @@ std::vector<std::vector<ChartRect>> visibleBarParts(const std::vector<ChartRect>
     bool skyline = true;
     for (std::size_t j = 0; j < bars.size(); ++j) {
         const ChartRect &b = bars[j];
-        ChartRect c{std::clamp(std::min(b.left, b.right), 0, width),
-                    std::clamp(std::min(b.top, b.bottom), 0, height),
-                    std::clamp(std::max(b.left, b.right), 0, width),
-                    std::clamp(std::max(b.top, b.bottom), 0, height)};
+        ChartRect c { std::clamp(std::min(b.left, b.right), 0, width),
+                      std::clamp(std::min(b.top, b.bottom), 0, height),
+                      std::clamp(std::max(b.left, b.right), 0, width),
+                      std::clamp(std::max(b.top, b.bottom), 0, height) };
         if (c.left >= c.right || c.top >= c.bottom)
-            c = ChartRect{};
+            c = ChartRect {};
         else if (c.bottom != height)
             skyline = false;
         clipped[j] = c;
@@ -242,7 +243,7 @@ std::vector<std::vector<ChartRect>> visibleBarParts(const std::vector<ChartRect>
         int runEnd = coveredFrom[std::size_t(c.left)];
         auto flush = [&](int x) {
             if (runEnd > c.top)
-                parts[j].push_back({runStart, c.top, x, runEnd});
+                parts[j].push_back({ runStart, c.top, x, runEnd });
         };
         for (int x = c.left; x < c.right; ++x) {
             int &covered = coveredFrom[std::size_t(x)];

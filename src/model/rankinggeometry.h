@@ -32,9 +32,9 @@ struct ChartBar
 {
     ChartRect monitor;
     ChartRect audience;
-    std::string scoreText;  // field 5 exactly as the line holds it
+    std::string scoreText; // field 5 exactly as the line holds it
     std::string numberText; // field 1 followed by "号"
-    std::string nameText;   // field 2
+    std::string nameText; // field 2
 };
 
 // The whole chart: the four font sizes, the distance from one bar's left

@@ -10,8 +10,8 @@ bool startsWithContestant(const TextList &fields, const std::string &number,
                           const std::string &name, const std::string &unit,
                           const std::string &photo)
 {
-    return fieldAt(fields, 1) == number && fieldAt(fields, 2) == name
-        && fieldAt(fields, 3) == unit && fieldAt(fields, 4) == photo;
+    return fieldAt(fields, 1) == number && fieldAt(fields, 2) == name && fieldAt(fields, 3) == unit
+        && fieldAt(fields, 4) == photo;
 }
 
 } // namespace
@@ -20,7 +20,7 @@ std::string composeContestantLine(const std::string &number, const std::string &
                                   const std::string &unit, const std::string &photo,
                                   std::int32_t score)
 {
-    return joinTexts({number, name, unit, photo, decimalText(score)}, "#");
+    return joinTexts({ number, name, unit, photo, decimalText(score) }, "#");
 }
 
 ScoreReplacement replaceContestantLine(const std::string &fileText, const std::string &oldLine,
@@ -47,7 +47,8 @@ bool oldLineIsCurrentContestant(const std::string &oldLine, const std::string &n
                                 const std::string &name, const std::string &unit,
                                 const std::string &photo)
 {
-    return !oldLine.empty() && startsWithContestant(splitFields(oldLine), number, name, unit, photo);
+    return !oldLine.empty()
+        && startsWithContestant(splitFields(oldLine), number, name, unit, photo);
 }
 
 std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::string &number,

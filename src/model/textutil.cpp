@@ -15,8 +15,8 @@ TextList cutAtCrLf(std::string_view text, Keep keep)
     std::size_t start = 0;
     for (;;) {
         const std::size_t pos = text.find("\r\n", start);
-        const std::string_view piece =
-            text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+        const std::string_view piece = text.substr(
+            start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
         if (keep(piece))
             lines.emplace_back(piece);
         if (pos == std::string_view::npos)

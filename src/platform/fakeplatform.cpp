@@ -16,7 +16,7 @@ QString FakePlatform::programDirectory()
 
 void FakePlatform::messageBox(const QString &text, const QString &title)
 {
-    messages.append({text, title});
+    messages.append({ text, title });
     if (onMessage)
         onMessage(messages.last());
 }
@@ -50,7 +50,7 @@ int FakePlatform::randomInteger(int low, int high)
 
 bool FakePlatform::openDocument(const QString &path, bool maximised)
 {
-    documents.append({path, maximised});
+    documents.append({ path, maximised });
     return openSucceeds;
 }
 

@@ -11,7 +11,7 @@ namespace orlenza {
 
 QtPlatform::QtPlatform(QObject *parent)
     : QObject(parent)
-    , m_random(std::random_device{}())
+    , m_random(std::random_device {}())
 {
 }
 
@@ -53,7 +53,7 @@ void QtPlatform::playSound(const QString &path)
 
 void QtPlatform::reseedRandom()
 {
-    m_random.seed(std::random_device{}());
+    m_random.seed(std::random_device {}());
 }
 
 int QtPlatform::randomInteger(int low, int high)

@@ -460,8 +460,7 @@ void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
                                const std::filesystem::path &file, const char *buttonName,
                                void (Console::*refresh)())
 {
-    const std::optional<std::string> bytes
-        = fileBytes(textBox(boxName)->toPlainText(), boxLabel);
+    const std::optional<std::string> bytes = fileBytes(textBox(boxName)->toPlainText(), boxLabel);
     if (!bytes)
         return;
     if (!writeWholeFile(file, *bytes)) {

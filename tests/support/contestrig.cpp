@@ -81,14 +81,16 @@ void ContestFolder::writePicture(const QString &relative, const QColor &colour, 
 
 void ContestFolder::writeStandardContest()
 {
-    writeText(QStringLiteral("data/比赛信息.ini"),
-              QStringLiteral("[比赛信息]\r\n比赛名称=测试知识竞赛\r\n主办单位=测试主办单位\r\n"
-                             "界面风格=测试风格\r\n[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n"
-                             "比赛规则字号=20\r\n问题字号=24\r\n答案字号=22\r\n柱下字号=16\r\n"
-                             "[风险题分值]\r\n分值1=10\r\n分值2=20\r\n分值3=30\r\n[柱宽]\r\n柱宽=60\r\n"
-                             "[自定义按钮名称]\r\n自定义按钮1=求助\r\n自定义按钮2=\r\n"));
-    writeText(QStringLiteral("data/选手.txt"),
-              QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20"));
+    writeText(
+        QStringLiteral("data/比赛信息.ini"),
+        QStringLiteral("[比赛信息]\r\n比赛名称=测试知识竞赛\r\n主办单位=测试主办单位\r\n"
+                       "界面风格=测试风格\r\n[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n"
+                       "比赛规则字号=20\r\n问题字号=24\r\n答案字号=22\r\n柱下字号=16\r\n"
+                       "[风险题分值]\r\n分值1=10\r\n分值2=20\r\n分值3=30\r\n[柱宽]\r\n柱宽=60\r\n"
+                       "[自定义按钮名称]\r\n自定义按钮1=求助\r\n自定义按钮2=\r\n"));
+    writeText(
+        QStringLiteral("data/选手.txt"),
+        QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20"));
     writeText(QStringLiteral("data/题库.txt"),
               QStringLiteral("1#客观题#选择题#第一组#10#30#问题一#答案一\r\n"
                              "2#主观题#简答题#第一组#20#60#问题二#答案二\r\n"

@@ -59,7 +59,7 @@ public:
     QWidget *widget(const QString &name) const; // fails the test run when absent
     void click(const QString &button);
     QString text(const QString &control) const; // label, button, edit or list item text
-    bool hidden(const QString &control) const;   // the control's own visibility flag
+    bool hidden(const QString &control) const; // the control's own visibility flag
     bool enabled(const QString &control) const;
     // The top child of a parent among the given names' widgets.
     bool isTopOf(const QString &control) const;
