@@ -21,7 +21,10 @@ public:
     // that are not a whole picture, leave the box without a picture.
     void setPictureBytes(const std::string &bytes);
     // A built-in picture; decoded when it is first needed, so a box whose
-    // picture the contest data replace at start-up never decodes it.
+    // picture the contest data replace at start-up never decodes it. A box
+    // with a built-in picture is a backdrop (a screen, a plate, a background):
+    // from then on, whenever it has no picture, it paints black instead of
+    // letting the controls behind it show through.
     void setPictureResource(const QString &resource);
     void clearPicture();
     void setPicture(const QImage &image);
@@ -44,6 +47,7 @@ private:
     mutable QString m_resource; // a built-in picture not decoded yet
     mutable QImage m_image;
     QPixmap m_scaled; // the picture at the box's size, made once per change
+    bool m_backdrop = false; // hides what lies behind it, with or without a picture
 };
 
 } // namespace orlenza
