@@ -59,9 +59,12 @@ MainWindow::MainWindow(QWidget *parent)
 
 void MainWindow::registerFontSubstitutions()
 {
+    // Noto Sans CJK SC first: it has a real bold face, and the toolkit stops
+    // emboldening a face without one at large sizes (score plate, numbers).
+    // WenQuanYi Micro Hei, regular only, where Noto is not installed.
     QFont::insertSubstitutions(
         kScreenFace,
-        { QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+        { QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
           QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Zen Hei"),
           QStringLiteral("AR PL UMing CN") });
 }
