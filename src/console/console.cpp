@@ -587,6 +587,9 @@ void Console::drawClicked()
         1, int(qMin<std::size_t>(m_state.questionPool.size(), std::size_t(INT_MAX))));
     if (m_state.chosenGroup.empty()) {
         m_platform.messageBox(QStringLiteral("请先选择分组再抽题！"), kTitle);
+        // The pauses hold back the repaint of what the closed box covered:
+        // repaint the window now, or the box's picture stays through the flash.
+        m_window.repaint();
         ListBox *list = m_window.listBox(QStringLiteral("列表框题组"));
         const QColor colours[] = { QColor(0xFF, 0, 0), Qt::white, QColor(0xFF, 0, 0), Qt::white };
         for (int i = 0; i < 4; ++i) {

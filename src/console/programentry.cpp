@@ -7,8 +7,28 @@
 #include "settingspage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace orlenza {
+
+bool installQtTranslation(QCoreApplication &app)
+{
+    // The operator reads Chinese whatever the system's locale. Qt's own
+    // folder first, then a "translations" folder beside the program (where a
+    // deployed copy on Windows keeps it).
+    auto *translator = new QTranslator(&app);
+    const QString name = QStringLiteral("qtbase_zh_CN");
+    if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || translator->load(name,
+                            QDir(QCoreApplication::applicationDirPath())
+                                .filePath(QStringLiteral("translations")))) {
+        return QCoreApplication::installTranslator(translator);
+    }
+    delete translator;
+    return false;
+}
 
 int programEntry(int argc, char *argv[])
 {
@@ -21,6 +41,7 @@ int programEntry(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
+    installQtTranslation(app);
     MainWindow::registerFontSubstitutions();
     QtPlatform platform;
     MainWindow window;

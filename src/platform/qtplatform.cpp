@@ -1,8 +1,10 @@
 #include "qtplatform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
@@ -20,9 +22,65 @@ QString QtPlatform::programDirectory()
     return QCoreApplication::applicationDirPath();
 }
 
+namespace {
+
+// The program's window: the active one, else the largest visible window that
+// is not a dialog; nullptr before any is shown.
+QWidget *programWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->windowType() == Qt::Window)
+        return active;
+    QWidget *largest = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() != Qt::Window)
+            continue;
+        if (!largest || w->width() * w->height() > largest->width() * largest->height())
+            largest = w;
+    }
+    return largest;
+}
+
+// A message box that opens centred over the operator's half of the window
+// (its left half), so that it never covers the audience display. The box
+// knows its size only once it is being shown: it moves itself then, before
+// it appears.
+class OperatorMessageBox : public QMessageBox
+{
+public:
+    OperatorMessageBox(const QString &title, const QString &text, QWidget *window)
+        : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window)
+    {
+        if (window)
+            m_operatorHalf = QRect(window->mapToGlobal(QPoint(0, 0)),
+                                   QSize(window->width() / 2, window->height()));
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (event->spontaneous() || m_operatorHalf.isEmpty())
+            return;
+        const QRect &half = m_operatorHalf;
+        // With its frame, as far as the window system has told it yet; move()
+        // places the frame's corner.
+        const QSize size = frameGeometry().size();
+        // Centred; a box larger than the half keeps to its top left corner.
+        const int x = half.left() + qMax(0, (half.width() - size.width()) / 2);
+        const int y = half.top() + qMax(0, (half.height() - size.height()) / 2);
+        move(x, y);
+    }
+
+private:
+    QRect m_operatorHalf;
+};
+
+} // namespace
+
 void QtPlatform::messageBox(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    OperatorMessageBox box(title, text, programWindow());
     box.exec();
 }
 
