@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <utility>
+
 namespace orlenza {
 
 QtPlatform::QtPlatform(QObject *parent)
@@ -24,21 +26,23 @@ QString QtPlatform::programDirectory()
 
 namespace {
 
-// The program's window: the active one, else the largest visible window that
-// is not a dialog; nullptr before any is shown.
+// The program's window: the active one, else the largest window that is not a
+// dialog, a shown one before one not shown yet (a message during start-up);
+// nullptr when there is none.
 QWidget *programWindow()
 {
     QWidget *active = QApplication::activeWindow();
     if (active && active->windowType() == Qt::Window)
         return active;
-    QWidget *largest = nullptr;
+    QWidget *best = nullptr;
+    const auto rank = [](QWidget *w) {
+        return std::pair { w->isVisible(), qint64(w->width()) * w->height() };
+    };
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || w->windowType() != Qt::Window)
-            continue;
-        if (!largest || w->width() * w->height() > largest->width() * largest->height())
-            largest = w;
+        if (w->windowType() == Qt::Window && (!best || rank(w) > rank(best)))
+            best = w;
     }
-    return largest;
+    return best;
 }
 
 // A message box that opens centred over the operator's half of the window
