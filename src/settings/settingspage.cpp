@@ -20,7 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOptionGroupBox>
+#include <QStyleOption>
 
 #include <climits>
 #include <iterator>
@@ -36,7 +36,7 @@ const QString kRestCaption = QStringLiteral("保存以上设置");
 const QString kBusyCaption = QStringLiteral("正在更新数据，请稍候……");
 const QString kFileUnchanged = QStringLiteral("文件未作任何改动，数据未更新。");
 const QString kSettingsUnchanged
-    = QStringLiteral("设置文件未作任何改动，比赛规则也未保存，数据未重新载入。");
+    = QStringLiteral("本次未保存任何内容：设置文件未作任何改动，数据未重新载入。");
 
 const QColor kPageColour(0xF3, 0xF2, 0xD6);
 const QColor kCaptionColour(0xFF, 0x00, 0x00);
