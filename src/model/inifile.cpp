@@ -188,14 +188,39 @@ std::string withIniKey(const std::string &fileText, const std::string &section,
     return out;
 }
 
+std::string withIniKeys(const std::string &fileText, const std::vector<IniKeyWrite> &writes)
+{
+    std::string text = fileText;
+    for (const IniKeyWrite &w : writes)
+        text = withIniKey(text, w.section, w.key, w.value);
+    return text;
+}
+
+namespace {
+
+// Whether writeIniKey takes this key: no line break anywhere (it would
+// inject lines), and names the reader finds again.
+bool writable(const IniKeyWrite &w)
+{
+    if (holdsLineBreak(w.section) || holdsLineBreak(w.key) || holdsLineBreak(w.value))
+        return false;
+    return !w.key.empty() && w.key.find('=') == std::string::npos && readsBack(w.key)
+        && readsBack(w.section) && w.key.front() != ';' && w.key.front() != '[';
+}
+
+} // namespace
+
 bool writeIniKey(const std::filesystem::path &file, const std::string &section,
                  const std::string &key, const std::string &value)
 {
-    if (holdsLineBreak(section) || holdsLineBreak(key) || holdsLineBreak(value))
-        return false;
-    if (key.empty() || key.find('=') != std::string::npos || !readsBack(key) || !readsBack(section)
-        || key.front() == ';' || key.front() == '[')
-        return false;
+    return writeIniKeys(file, { { section, key, value } });
+}
+
+bool writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes)
+{
+    for (const IniKeyWrite &w : writes)
+        if (!writable(w))
+            return false;
     std::error_code ec;
     std::string text;
     if (std::filesystem::exists(file, ec)) {
@@ -204,7 +229,7 @@ bool writeIniKey(const std::filesystem::path &file, const std::string &section,
             return false; // never replace a file whose content we could not see
         text = std::move(read.bytes);
     }
-    const std::string updated = withIniKey(text, section, key, value);
+    const std::string updated = withIniKeys(text, writes);
     if (updated == text)
         return true;
     return writeWholeFile(file, updated);

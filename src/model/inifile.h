@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // One-key access to the settings file (an INI file in GBK with CR LF).
 //
@@ -24,6 +25,18 @@ std::string iniValue(const std::string &fileText, const std::string &section,
 std::string withIniKey(const std::string &fileText, const std::string &section,
                        const std::string &key, const std::string &value);
 
+// One key to write: the section, the key and the value text.
+struct IniKeyWrite
+{
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// The text with several keys written one after the other, each as
+// withIniKey writes it.
+std::string withIniKeys(const std::string &fileText, const std::vector<IniKeyWrite> &writes);
+
 // Writes one key into the file (created when absent). Refuses, and returns
 // false without touching the file, a section, key or value that holds CR or
 // LF (it would inject lines), an empty key, a key holding "=", and names the
@@ -32,5 +45,11 @@ std::string withIniKey(const std::string &fileText, const std::string &section,
 // when the file exists but cannot be read, or cannot be written.
 bool writeIniKey(const std::filesystem::path &file, const std::string &section,
                  const std::string &key, const std::string &value);
+
+// Writes several keys, in order, with one atomic replacement of the file: it
+// then holds the bytes that writeIniKey would leave after each key in turn.
+// All or nothing: false, with the file as it was, when writeIniKey would
+// refuse any one of the keys, or when the file cannot be read or written.
+bool writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes);
 
 } // namespace orlenza

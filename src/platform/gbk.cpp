@@ -1,76 +1,138 @@
 #include "gbk.h"
 
+#include <QStringView>
+
 #include <algorithm>
-#include <cerrno>
+#include <array>
+#include <cstdint>
 #include <iconv.h>
+#include <unordered_map>
+#include <vector>
 
 namespace orlenza::gbk {
 
 namespace {
 
-// An open conversion kept for the thread's life: opening one costs more than
-// converting a short text.
-class Converter
+constexpr unsigned char kFirstLead = 0x81;
+constexpr unsigned char kLastLead = 0xFE;
+constexpr int kTrailsPerLead = 190; // 0x40-0x7E and 0x80-0xFE
+constexpr int kCodeCount = (kLastLead - kFirstLead + 1) * kTrailsPerLead; // 23,940
+constexpr unsigned char kEuroByte = 0x80;
+constexpr char32_t kEuro = 0x20AC;
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isLead(unsigned char b)
+{
+    return b >= kFirstLead && b <= kLastLead;
+}
+
+// The trail byte's place among the 190 trails of a lead, or -1.
+int trailIndex(unsigned char b)
+{
+    if (b >= 0x40 && b <= 0x7E)
+        return b - 0x40;
+    if (b >= 0x80 && b <= 0xFE)
+        return b - 0x80 + 63;
+    return -1;
+}
+
+// The GBK table: each double-byte code with its character as glibc's GB18030
+// decoder gives it (GB18030 is a one-to-one superset of GBK), and the reverse.
+// GB18030 also gives the euro sign to A2E3; code page 936 has it at 0x80, so
+// A2E3 takes the private-use character that code page 936 gives it instead,
+// which GB18030 holds only as a four-byte code.
+class Table
 {
 public:
-    Converter(const char *to, const char *from)
-        : m_cd(iconv_open(to, from))
+    Table()
+        : m_fromBmp(0x10000, 0)
     {
+        add(kEuroByte, kEuro);
+        iconv_t cd = iconv_open("UTF-32LE", "GB18030");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return; // no code beyond ASCII and 0x80 then: nothing is misread
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const std::uint16_t code = std::uint16_t(lead << 8 | trail);
+                char32_t c = code == 0xA2E3 ? char32_t(0xE76C) : decodeOne(cd, code);
+                if (c != 0 && !encodes(c)) // a second code for one character would not round-trip
+                    add(code, c);
+            }
+        }
+        iconv_close(cd);
     }
-    ~Converter()
-    {
-        if (valid())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
 
-    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get()
+    // The character of a double-byte code, 0 when there is none.
+    char32_t character(unsigned char lead, unsigned char trail) const
     {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-        return m_cd;
+        const int t = trailIndex(trail);
+        if (!isLead(lead) || t < 0)
+            return 0;
+        return m_toChar[(lead - kFirstLead) * kTrailsPerLead + t];
+    }
+
+    // The code of a character beyond ASCII (one byte 0x80 or two bytes), 0
+    // when GBK has none.
+    std::uint16_t code(char32_t c) const
+    {
+        if (c < 0x10000)
+            return m_fromBmp[c];
+        const auto it = m_fromSupplementary.find(c);
+        return it == m_fromSupplementary.end() ? 0 : it->second;
     }
 
 private:
-    iconv_t m_cd;
+    bool encodes(char32_t c) const { return code(c) != 0; }
+
+    void add(std::uint16_t code, char32_t c)
+    {
+        if (code > 0xFF) {
+            const int t = trailIndex(code & 0xFF);
+            m_toChar[((code >> 8) - kFirstLead) * kTrailsPerLead + t] = c;
+        }
+        if (c < 0x10000)
+            m_fromBmp[c] = code;
+        else
+            m_fromSupplementary.emplace(c, code);
+    }
+
+    static char32_t decodeOne(iconv_t cd, std::uint16_t code)
+    {
+        char in[2] = { char(code >> 8), char(code & 0xFF) };
+        unsigned char out[8];
+        char *src = in;
+        char *dst = reinterpret_cast<char *>(out);
+        size_t srcLeft = sizeof in;
+        size_t dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1) || srcLeft != 0
+            || sizeof out - dstLeft != 4)
+            return 0;
+        return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
+            | char32_t(out[3]) << 24;
+    }
+
+    std::array<char32_t, kCodeCount> m_toChar {};
+    std::vector<std::uint16_t> m_fromBmp;
+    std::unordered_map<char32_t, std::uint16_t> m_fromSupplementary;
 };
 
-// One iconv conversion; stops at the first sequence it cannot convert when
-// `lossy` is false, replaces it (one byte skipped) when it is true.
-std::optional<std::string> convert(Converter &converter, std::string_view in,
-                                   const std::string &replacement, bool lossy)
+const Table &table()
 {
-    if (!converter.valid())
-        return std::nullopt;
-    iconv_t cd = converter.get();
-    std::string out;
-    out.reserve(in.size() * 2 + 8);
-    char *src = const_cast<char *>(in.data());
-    size_t srcLeft = in.size();
-    char buffer[4096];
-    bool failed = false;
-    while (srcLeft > 0) {
-        char *dst = buffer;
-        size_t dstLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buffer, sizeof buffer - dstLeft);
-        if (rc != static_cast<size_t>(-1))
-            continue;
-        if (errno == E2BIG)
-            continue;
-        // EILSEQ (not convertible) or EINVAL (cut off at the end).
-        if (!lossy) {
-            failed = true;
-            break;
-        }
-        out += replacement;
-        ++src;
-        --srcLeft;
+    static const Table t; // built once, on first use
+    return t;
+}
+
+void append(QString &out, char32_t c)
+{
+    if (c < 0x10000) {
+        out += QChar(char16_t(c));
+    } else {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
     }
-    if (failed)
-        return std::nullopt;
-    return out;
 }
 
 } // namespace
@@ -82,18 +144,53 @@ QString decode(std::string_view bytes)
     // ASCII is the same in GBK: no conversion needed (scores, numbers).
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
         return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    thread_local Converter fromGbk("UTF-8", "GB18030");
-    const auto utf8 = convert(fromGbk, bytes, "\xEF\xBF\xBD", true);
-    return utf8 ? QString::fromUtf8(utf8->data(), qsizetype(utf8->size())) : QString();
+    const Table &gbk = table();
+    QString out;
+    out.reserve(qsizetype(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += QChar(char16_t(b));
+        } else if (b == kEuroByte) {
+            append(out, kEuro);
+        } else if (char32_t c = i + 1 < bytes.size()
+                       ? gbk.character(b, static_cast<unsigned char>(bytes[i + 1]))
+                       : 0) {
+            append(out, c);
+            ++i;
+        } else {
+            append(out, kReplacement);
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> encode(const QString &text)
 {
+    std::string out;
     if (text.isEmpty())
-        return std::string();
-    const QByteArray utf8 = text.toUtf8();
-    thread_local Converter toGbk("GBK", "UTF-8");
-    return convert(toGbk, std::string_view(utf8.constData(), size_t(utf8.size())), {}, false);
+        return out;
+    const Table &gbk = table();
+    out.reserve(std::size_t(text.size()) * 2);
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        char32_t c = view[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < view.size() && view[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(view[i].unicode(), view[i + 1].unicode());
+            ++i;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        const std::uint16_t code = gbk.code(c); // 0 for a lone surrogate too
+        if (code == 0)
+            return std::nullopt;
+        if (code > 0xFF)
+            out += char(code >> 8);
+        out += char(code & 0xFF);
+    }
+    return out;
 }
 
 std::string encodeKnown(const QString &text)

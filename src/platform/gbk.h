@@ -6,13 +6,17 @@
 #include <string>
 #include <string_view>
 
-// GBK is the encoding of every data file; the widgets speak Unicode. The
-// conversion is glibc's iconv (decoding as GB18030, GBK's superset), which,
-// unlike a lenient decoder, reports bad bytes and characters GBK cannot hold.
+// GBK is the encoding of every data file; the widgets speak Unicode. One
+// table, built once from glibc's iconv, serves both directions, so every byte
+// sequence that decodes to a character encodes back to the same bytes: the
+// single byte 0x80 (the euro sign of code page 936) and all 23,940
+// double-byte codes, the user-defined areas included. Bytes that are not GBK
+// decode to U+FFFD; a character the table lacks (an emoji, a character that
+// needs four bytes in GB18030) is refused, never written.
 namespace orlenza::gbk {
 
-// Decodes GBK bytes for display; a byte sequence that is not GBK shows as
-// U+FFFD and decoding goes on after it.
+// Decodes GBK bytes for display; a byte that does not start a GBK character
+// shows as U+FFFD and decoding goes on with the next byte.
 QString decode(std::string_view bytes);
 
 // Encodes a text as GBK; nullopt when it holds a character GBK cannot hold.

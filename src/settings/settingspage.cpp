@@ -13,10 +13,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 
 #include <climits>
 #include <iterator>
@@ -30,7 +34,9 @@ const QString kTitle = QStringLiteral("提示");
 const QString kSaved = QStringLiteral("保存成功！");
 const QString kRestCaption = QStringLiteral("保存以上设置");
 const QString kBusyCaption = QStringLiteral("正在更新数据，请稍候……");
-const QString kNothingUpdated = QStringLiteral("本次保存未完成，数据未更新。");
+const QString kFileUnchanged = QStringLiteral("文件未作任何改动，数据未更新。");
+const QString kSettingsUnchanged
+    = QStringLiteral("本次未保存任何内容：设置文件未作任何改动，数据未重新载入。");
 
 const QColor kPageColour(0xF3, 0xF2, 0xD6);
 const QColor kCaptionColour(0xFF, 0x00, 0x00);
@@ -190,6 +196,20 @@ QString shownText(const std::string &bytes)
     return text;
 }
 
+// A single-line value as the settings file keeps it: the reader drops blanks
+// and tabs around a value, so they are not saved either.
+QString withoutEndBlanks(const QString &text)
+{
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // A box's text as a data file holds it: every line break as CR LF.
 QString fileText(QString text)
 {
@@ -197,6 +217,41 @@ QString fileText(QString text)
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     return text;
 }
+
+// The group boxes stand on the page colour: their frame is a plain grey
+// line, without the shading that styles such as Fusion lay inside it.
+class PlainGroupBoxStyle : public QProxyStyle
+{
+public:
+    PlainGroupBoxStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The frame starts below the caption, as the base style places it.
+        const auto *group = qobject_cast<const QGroupBox *>(widget);
+        int top = 0;
+        if (group && !group->title().isEmpty())
+            top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                       option->fontMetrics.height())
+                + kCaptionGap;
+        painter->save();
+        painter->setPen(kSeparatorColour);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, top, -1, -1));
+        painter->restore();
+    }
+
+private:
+    static constexpr int kCaptionGap = 3;
+};
 
 QString utf8Path(const std::filesystem::path &path)
 {
@@ -228,6 +283,8 @@ SettingsPage::SettingsPage(Console &console, QObject *parent)
     onClick("按钮保存题库", &SettingsPage::saveQuestionBank);
     onClick("按钮打开选手文档", &SettingsPage::openContestantsDocument);
     onClick("按钮打开题库文档", &SettingsPage::openBankDocument);
+
+    qApp->installEventFilter(this);
 }
 
 void SettingsPage::build()
@@ -264,6 +321,9 @@ void SettingsPage::build()
             font.setPixelSize(16);
             group->setFont(font);
             group->setAutoFillBackground(true);
+            auto *style = new PlainGroupBoxStyle;
+            style->setParent(group);
+            group->setStyle(style);
             QPalette p = group->palette();
             p.setColor(QPalette::Window, kPageColour);
             // The caption is drawn in the text colour or the window-text one,
@@ -360,9 +420,26 @@ void SettingsPage::open()
         edit->setCursorPosition(0); // a long value shows from its start
     }
     const ContestFiles files = m_console.files();
-    textBox("编辑框比赛规则")->setPlainText(shownText(readFileText(files.rulesFile())));
-    textBox("编辑框选手")->setPlainText(shownText(readFileText(files.contestantsFile())));
-    textBox("编辑框题库")->setPlainText(shownText(readFileText(files.bankFile())));
+    fillFileBox("编辑框比赛规则", files.rulesFile());
+    fillFileBox("编辑框选手", files.contestantsFile());
+    fillFileBox("编辑框题库", files.bankFile());
+}
+
+void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path &file)
+{
+    QPlainTextEdit *box = textBox(boxName);
+    FileBoxOrigin origin;
+    origin.bytes = readFileText(file);
+    box->setPlainText(shownText(origin.bytes));
+    // What the box gives back, which need not be the text it was given.
+    origin.shown = box->toPlainText();
+    m_origins[boxName] = std::move(origin);
+}
+
+bool SettingsPage::edited(const char *boxName) const
+{
+    const auto it = m_origins.find(boxName);
+    return it == m_origins.end() || textBox(boxName)->toPlainText() != it->second.shown;
 }
 
 void SettingsPage::close()
@@ -371,7 +448,80 @@ void SettingsPage::close()
         m_page->hide();
 }
 
+bool SettingsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        break;
+    default:
+        return false;
+    }
+    if (!m_page || m_page->isHidden() || !watched->isWidgetType())
+        return false;
+    auto *target = static_cast<QWidget *>(watched);
+    if (target->window() != m_page->window())
+        return false; // a message box or another window of its own
+    const bool onPage = target == m_page || m_page->isAncestorOf(target);
+
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            moveFocus(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    if (onPage)
+        return false;
+    // Nothing under the page takes the event, neither a console control nor
+    // the frames that a key the page left unused passes on to. A key meant
+    // for a control under the page also brings the focus back to the page.
+    QWidget *focus = QApplication::focusWidget();
+    if (event->type() == QEvent::KeyPress && !(focus && m_page->isAncestorOf(focus)))
+        lineEdit(kTabOrder[0])->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SettingsPage::moveFocus(bool forward)
+{
+    const int count = int(std::size(kTabOrder));
+    int at = -1;
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < count && focus; ++i)
+        if (focus->objectName() == QString::fromUtf8(kTabOrder[i]))
+            at = i;
+    int next;
+    if (at < 0)
+        next = forward ? 0 : count - 1;
+    else
+        next = (at + (forward ? 1 : count - 1)) % count;
+    m_console.window()
+        .control(QString::fromUtf8(kTabOrder[next]))
+        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 // ------------------------------------------------------------------ saves
+
+std::optional<std::string> SettingsPage::fileBoxBytes(const char *boxName, const char *label)
+{
+    if (!edited(boxName))
+        return m_origins.at(boxName).bytes;
+    return fileBytes(textBox(boxName)->toPlainText(), label);
+}
 
 std::optional<std::string> SettingsPage::fileBytes(const QString &text, const char *label)
 {
@@ -417,35 +567,32 @@ void SettingsPage::saveBasicSettings()
     const ContestFiles files = m_console.files();
 
     // Everything is checked before anything is written.
-    std::vector<std::string> values;
+    std::vector<IniKeyWrite> writes;
     for (const BasicSetting &row : kBasicSettings) {
-        std::optional<std::string> value = fileBytes(lineEdit(row.box)->text(), row.label);
+        std::optional<std::string> value
+            = fileBytes(withoutEndBlanks(lineEdit(row.box)->text()), row.label);
         if (!value)
             return;
         if (value->find_first_of("\r\n") != std::string::npos) {
             refuseLineBreak(row.label);
             return;
         }
-        values.push_back(std::move(*value));
+        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.section)),
+                           gbk::encodeKnown(QString::fromUtf8(row.key)), std::move(*value) });
     }
-    // The rules file is rewritten only when the box no longer shows what the
-    // file holds, so an untouched rules text keeps its bytes exactly.
-    const QString rulesText = textBox("编辑框比赛规则")->toPlainText();
-    const bool rulesEdited = rulesText != shownText(readFileText(files.rulesFile()));
+    // The rules file is rewritten only when the box was edited, so an
+    // untouched rules text keeps its bytes exactly.
     std::optional<std::string> rules;
-    if (rulesEdited) {
-        rules = fileBytes(rulesText, "比赛规则");
+    if (edited("编辑框比赛规则")) {
+        rules = fileBytes(textBox("编辑框比赛规则")->toPlainText(), "比赛规则");
         if (!rules)
             return;
     }
 
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const BasicSetting &row = kBasicSettings[i];
-        if (!writeIniKey(files.settingsFile(), gbk::encodeKnown(QString::fromUtf8(row.section)),
-                         gbk::encodeKnown(QString::fromUtf8(row.key)), values[i])) {
-            reportWriteFailure(files.settingsFile(), kNothingUpdated);
-            return;
-        }
+    // The fourteen keys in one replacement of the file: all of them or none.
+    if (!writeIniKeys(files.settingsFile(), writes)) {
+        reportWriteFailure(files.settingsFile(), kSettingsUnchanged);
+        return;
     }
     if (rules && !writeWholeFile(files.rulesFile(), *rules)) {
         reportWriteFailure(
@@ -460,11 +607,11 @@ void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
                                const std::filesystem::path &file, const char *buttonName,
                                void (Console::*refresh)())
 {
-    const std::optional<std::string> bytes = fileBytes(textBox(boxName)->toPlainText(), boxLabel);
+    const std::optional<std::string> bytes = fileBoxBytes(boxName, boxLabel);
     if (!bytes)
         return;
     if (!writeWholeFile(file, *bytes)) {
-        reportWriteFailure(file, kNothingUpdated);
+        reportWriteFailure(file, kFileUnchanged);
         return;
     }
     catchUp(button(buttonName), refresh);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,29 @@ public:
 
     PictureBox *page() const { return m_page; }
 
+protected:
+    // While the page is shown it keeps the keyboard and the mouse to itself:
+    // Tab goes round the page's own order, and no control of the console
+    // under it takes a key or a click.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // What a file box showed when the page opened, and the bytes it came
+    // from: a box still showing that text saves those bytes unchanged.
+    struct FileBoxOrigin
+    {
+        QString shown;
+        std::string bytes;
+    };
+
     void build();
+    void fillFileBox(const char *boxName, const std::filesystem::path &file);
+    bool edited(const char *boxName) const;
+    // The bytes a file box saves: the file's bytes as read when it is
+    // untouched, else its text as a data file holds it; nullopt, after
+    // telling the operator, when GBK cannot hold the text.
+    std::optional<std::string> fileBoxBytes(const char *boxName, const char *label);
+    void moveFocus(bool forward);
     QLineEdit *lineEdit(const char *name) const;
     QPlainTextEdit *textBox(const char *name) const;
     QPushButton *button(const char *name) const;
@@ -67,6 +89,7 @@ private:
 
     Console &m_console;
     QPointer<PictureBox> m_page;
+    std::map<std::string, FileBoxOrigin> m_origins; // by box name
 };
 
 } // namespace orlenza

@@ -350,7 +350,9 @@ void TestFaults::roundOnBadFolder_data()
     QTest::newRow("no skin") << int(NoSkin) << false << QString() << saved << true << true;
     QTest::newRow("empty bank") << int(EmptyBank) << true << QString() << saved << true << true;
     QTest::newRow("50 MB bank") << int(HugeBank) << true << QString() << saved << true << true;
-    QTest::newRow("not GBK") << int(NotGbk) << true << QString() << notGbk << false << false;
+    // The settings values cannot be written as shown; the untouched file
+    // boxes save their files' bytes as read.
+    QTest::newRow("not GBK") << int(NotGbk) << true << QString() << notGbk << true << true;
     QTest::newRow("cut-off pictures") << int(TruncatedPictures) << false << QString() << saved << true << true;
 }
 
@@ -400,8 +402,9 @@ void TestFaults::roundOnBadFolder()
     QCOMPARE(shown.value(QStringLiteral("saveBank")).value(0) == QStringLiteral("保存成功！"),
              bankSaved);
 
-    // A contestants file that could not be saved is the same bytes as before.
-    if (!contestantsSaved && QFile::exists(folder.file(kContestants)))
+    // A contestants file that could not be saved, or was saved untouched, is
+    // the same bytes as before.
+    if ((!contestantsSaved || Fault(fault) == NotGbk) && QFile::exists(folder.file(kContestants)))
         QCOMPARE(folder.readBytes(kContestants), round.contestantsBeforeSaves);
     // No write leaves its temporary file behind.
     const QStringList saving = QDir(folder.file(QStringLiteral("data")))

@@ -88,6 +88,10 @@ private slots:
     void writeRefused();
     void writeThenRead_data();
     void writeThenRead();
+    void writeKeys_data();
+    void writeKeys();
+    void writeKeysAllOrNothing_data();
+    void writeKeysAllOrNothing();
 };
 
 void TestIniFile::readAbsentFile()
@@ -419,6 +423,104 @@ void TestIniFile::writeThenRead()
         QCOMPARE(orlenza::readIniKey(file, section, key), value);
     QCOMPARE(orlenza::readIniKey(file, kContestInfo, kSkinStyle), kBlueStyle);
     QCOMPARE(orlenza::readIniKey(file, kFontSizes, kSubtitleSize), std::string("28"));
+}
+
+namespace {
+
+// The keys of a save of the basic settings, and more: a new section, a key
+// new to its section, an empty value and a key written twice.
+std::vector<orlenza::IniKeyWrite> someWrites()
+{
+    return {
+        { kContestInfo, kContestName, "Q2" },
+        { kContestInfo, kOrganiser, kUnion + kUnion },
+        { kFontSizes, kTitleSize, "48" },
+        { kFontSizes, kSubtitleSize, "" },
+        { kRiskValues, kRisk1, "10" },
+        { kBarWidth, kBarWidth, "70" },
+        { kFontSizes, "x", "1" },
+        { kContestInfo, kContestName, "Q3" },
+    };
+}
+
+} // namespace
+
+void TestIniFile::writeKeys_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<std::string>("before");
+
+    std::string lf = settingsFile();
+    for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+        lf.erase(at, 1);
+    QTest::newRow("operator's file") << true << settingsFile();
+    QTest::newRow("LF line ends") << true << lf;
+    QTest::newRow("empty file") << true << std::string();
+    QTest::newRow("absent file") << false << std::string();
+    QTest::newRow("last section without line end")
+        << true << "[" + kFontSizes + "]\r\n" + kTitleSize + "=1";
+    QTest::newRow("skin style only")
+        << true << "[" + kContestInfo + "]\r\n" + kSkinStyle + "=" + kBlueStyle + "\r\n";
+}
+
+// Several keys in one write give the bytes that one write per key gives.
+void TestIniFile::writeKeys()
+{
+    QFETCH(bool, exists);
+    QFETCH(std::string, before);
+    const std::vector<orlenza::IniKeyWrite> writes = someWrites();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path one = inDir(dir, "one.ini");
+    const fs::path all = inDir(dir, "all.ini");
+    if (exists) {
+        putFile(one, before);
+        putFile(all, before);
+    }
+    for (const orlenza::IniKeyWrite &w : writes)
+        QVERIFY(orlenza::writeIniKey(one, w.section, w.key, w.value));
+    QVERIFY(orlenza::writeIniKeys(all, writes));
+    QCOMPARE(fileBytes(all), fileBytes(one));
+    QCOMPARE(orlenza::withIniKeys(before, writes), fileBytes(one));
+
+    QCOMPARE(orlenza::readIniKey(all, kContestInfo, kContestName), std::string("Q3"));
+    QCOMPARE(orlenza::readIniKey(all, kFontSizes, kSubtitleSize), std::string());
+    QCOMPARE(orlenza::readIniKey(all, kBarWidth, kBarWidth), std::string("70"));
+    if (before.find(kSkinStyle) != std::string::npos)
+        QCOMPARE(orlenza::readIniKey(all, kContestInfo, kSkinStyle), kBlueStyle);
+}
+
+void TestIniFile::writeKeysAllOrNothing_data()
+{
+    QTest::addColumn<int>("refusedAt"); // -1: none refused, the file is read-only
+    QTest::newRow("last key refused") << int(someWrites().size());
+    QTest::newRow("middle key refused") << 3;
+    QTest::newRow("read-only file") << -1;
+}
+
+// A batch that cannot be written whole writes nothing.
+void TestIniFile::writeKeysAllOrNothing()
+{
+    QFETCH(int, refusedAt);
+    std::vector<orlenza::IniKeyWrite> writes = someWrites();
+    if (refusedAt >= 0)
+        writes.insert(writes.begin() + refusedAt, { kContestInfo, kOrganiser, "a\r\nb" });
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path file = inDir(dir, "settings.ini");
+    const std::string before = settingsFile();
+    putFile(file, before);
+    if (refusedAt < 0)
+        fs::permissions(file,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    QVERIFY(!orlenza::writeIniKeys(file, writes));
+    QCOMPARE(fileBytes(file), before);
+    // No temporary file is left behind.
+    const auto entries
+        = std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator());
+    QCOMPARE(entries, std::ptrdiff_t(1));
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

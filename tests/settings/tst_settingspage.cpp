@@ -21,6 +21,11 @@
 #include <map>
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace orlenza;
 using namespace orlenza::test;
 
@@ -136,6 +141,7 @@ private slots:
     void controls();
     void look();
     void tabOrder();
+    void groupBoxesInPageColour();
 
     void openFillsBoxes_data();
     void openFillsBoxes();
@@ -148,10 +154,14 @@ private slots:
     void basicSaveIntoAbsentSettingsFile();
     void basicSaveWritesEditedRules();
     void basicSaveKeepsUntouchedRules();
+    void basicSaveTrimsBlanks();
+    void basicSaveIsOneWrite();
     void busyCaptionWhileCatchingUp_data();
     void busyCaptionWhileCatchingUp();
     void fileSaveWritesBoxAsTyped_data();
     void fileSaveWritesBoxAsTyped();
+    void fileBoxKeepsBytes_data();
+    void fileBoxKeepsBytes();
     void contestantsSaveRefillsList();
     void bankSaveRefillsGroupsFromMemory();
 
@@ -161,6 +171,9 @@ private slots:
 
     void openDocument_data();
     void openDocument();
+
+    void keyboardStaysOnPage();
+    void consoleTakesNoInputUnderPage();
 };
 
 void TestSettingsPage::cleanup()
@@ -401,6 +414,57 @@ void TestSettingsPage::tabOrder()
     // Tab leaves the multi-line boxes instead of typing into them.
     for (QPlainTextEdit *b : page(rig)->findChildren<QPlainTextEdit *>())
         QVERIFY(b->tabChangesFocus());
+}
+
+// The group boxes are the page colour all over: no style shading inside
+// their frames, no label standing out as a lighter patch.
+void TestSettingsPage::groupBoxesInPageColour()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    rig.settings->open();
+    const QImage shot = page(rig)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIsSet("ORLENZA_SHOT"))
+        shot.save(qEnvironmentVariable("ORLENZA_SHOT"));
+    const QRgb pageColour = qRgb(0xF3, 0xF2, 0xD6);
+    for (auto *g : page(rig)->findChildren<QGroupBox *>()) {
+        // Inside the frame: below the caption row, clear of its lines.
+        const int captionBottom = g->fontMetrics().height() + 6;
+        QRect inside = g->rect().adjusted(3, captionBottom, -3, -3);
+        int checked = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QPoint at(x, y);
+                bool onControl = false;
+                for (QWidget *c : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                    if (!qobject_cast<QLabel *>(c)
+                        && c->geometry().adjusted(-2, -2, 2, 2).contains(at))
+                        onControl = true;
+                if (onControl)
+                    continue;
+                const QPoint onPage = g->mapTo(page(rig), at);
+                const QRgb pixel = shot.pixel(onPage);
+                // Labels: their text is black on the page colour.
+                QLabel *label = nullptr;
+                for (QLabel *l : g->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+                    if (l->geometry().contains(at))
+                        label = l;
+                if (label && qGray(pixel) < 0xD0)
+                    continue;
+                if (label && pixel != pageColour && qGray(pixel) < qGray(pageColour))
+                    continue; // the edge of a glyph
+                QVERIFY2(pixel == pageColour,
+                         qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                        .arg(g->objectName())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(pixel).name())));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > inside.width() * inside.height() / 3);
+    }
 }
 
 // ------------------------------------------------------------- opening
@@ -673,6 +737,86 @@ void TestSettingsPage::basicSaveKeepsUntouchedRules()
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
 }
 
+// The settings file drops blanks and tabs around a value when it is read, so
+// they are not saved: the page shows after reopening what was saved.
+void TestSettingsPage::basicSaveTrimsBlanks()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QStringList typed = kNewValues;
+    typed[0] = QStringLiteral("  新的 竞赛 ");
+    typed[2] = QStringLiteral("\t40\t");
+    typed[12] = QStringLiteral("\u3000场外求助 "); // an ideographic space is text, kept
+    typed[13] = QStringLiteral("   ");
+    for (int i = 0; i < 14; ++i)
+        edit(rig, kBoxes[i])->setText(typed[i]);
+    rig.click(QStringLiteral("按钮保存基本设置"));
+
+    QStringList saved = kNewValues;
+    saved[0] = QStringLiteral("新的 竞赛");
+    saved[2] = QStringLiteral("40");
+    saved[12] = QStringLiteral("\u3000场外求助");
+    saved[13] = QString();
+    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(saved)));
+    rig.click(QStringLiteral("按钮21"));
+    doubleClickCover(rig);
+    for (int i = 0; i < 14; ++i)
+        QCOMPARE(edit(rig, kBoxes[i])->text(), saved[i]);
+}
+
+// The fourteen keys go to the settings file in one write: a write that
+// fails part of the way changes nothing, and the message says so. The file
+// may grow by 13 bytes and no more, so that one write per key would have
+// failed at the ninth key, after eight had changed.
+void TestSettingsPage::basicSaveIsOneWrite()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit (setrlimit)");
+#else
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QStringList longer = kOldValues;
+    for (QString &v : longer)
+        v += QLatin1Char('1');
+    for (int i = 0; i < 14; ++i)
+        edit(rig, kBoxes[i])->setText(longer[i]);
+    const QByteArray before = folder.readBytes(kIni);
+
+    struct rlimit old
+    {
+    };
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit limited = old;
+    limited.rlim_cur = rlim_t(before.size() + 13);
+    auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    rig.click(QStringLiteral("按钮保存基本设置"));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(folder.readBytes(kIni), before);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const QString told = rig.platform.messages[0].text;
+    QVERIFY2(told.contains(QStringLiteral("比赛信息.ini")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("设置文件未作任何改动")), qPrintable(told));
+    QVERIFY(!told.contains(QStringLiteral("保存成功")));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QCOMPARE(QDir(folder.file(QStringLiteral("data")))
+                 .entryList({ QStringLiteral("*.saving") }, QDir::Files | QDir::Hidden),
+             QStringList());
+
+    // Without the limit the same save writes what one write per key writes.
+    rig.click(QStringLiteral("按钮保存基本设置"));
+    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(longer)));
+    QCOMPARE(rig.platform.messages.size(), 2);
+    QCOMPARE(rig.platform.messages[1].text, QStringLiteral("保存成功！"));
+#endif
+}
+
 void TestSettingsPage::busyCaptionWhileCatchingUp_data()
 {
     QTest::addColumn<QString>("buttonName");
@@ -775,6 +919,78 @@ void TestSettingsPage::fileSaveWritesBoxAsTyped()
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
     QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
+}
+
+void TestSettingsPage::fileBoxKeepsBytes_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("appended"); // typed at the end of the box; "" leaves it untouched
+    QTest::addColumn<QByteArray>("written");
+
+    // 䥇 (FE85), the first user-defined code (AAA1) and the euro sign (0x80).
+    const QByteArray rare = QByteArray("1#\xFE\x85#\xAA\xA1#1.jpg#100\r\n2#\x80#b#2.jpg#90");
+    QTest::newRow("contestants: rare codes, untouched")
+        << "按钮保存选手"
+        << "编辑框选手" << kContestants << rare << "" << rare;
+    QTest::newRow("contestants: rare codes, edited")
+        << "按钮保存选手"
+        << "编辑框选手" << kContestants << rare << "\n3#䥇\uE000€#c#3.jpg#5"
+        << rare + "\r\n3#\xFE\x85\xAA\xA1\x80#c#3.jpg#5";
+    QTest::newRow("bank: rare codes, untouched") << "按钮保存题库"
+                                                 << "编辑框题库" << kBank << rare << "" << rare;
+    QTest::newRow("rules: rare codes, edited")
+        << "按钮保存基本设置"
+        << "编辑框比赛规则" << kRules << rare << "\n\xE2\x82\xAC" << rare + "\r\n\x80";
+
+    // A lone LF or CR is a byte of its line; the box shows it as a break.
+    const QByteArray breaks = QByteArray("1#X#a\nb#1.jpg#100\r\n2#Y\r#b#2.jpg#90\r\n\n");
+    QTest::newRow("contestants: lone LF and CR, untouched")
+        << "按钮保存选手"
+        << "编辑框选手" << kContestants << breaks << "" << breaks;
+    QTest::newRow("bank: lone LF and CR, untouched")
+        << "按钮保存题库"
+        << "编辑框题库" << kBank << breaks << "" << breaks;
+    QTest::newRow("contestants: lone LF, edited")
+        << "按钮保存选手"
+        << "编辑框选手" << kContestants << QByteArray("1#X#a\nb#1.jpg#100") << "\n2#Y#b#2.jpg#9"
+        << QByteArray("1#X#a\r\nb#1.jpg#100\r\n2#Y#b#2.jpg#9");
+
+    // Bytes that are not GBK: kept while nobody touches the box.
+    const QByteArray bad = QByteArray("1#\xFF#a\xB0#1.jpg#1\r\n2#\x81\x30\x81\x30#b#2.jpg#2\xD6");
+    QTest::newRow("contestants: not GBK, untouched")
+        << "按钮保存选手"
+        << "编辑框选手" << kContestants << bad << "" << bad;
+    QTest::newRow("bank: not GBK, untouched") << "按钮保存题库"
+                                              << "编辑框题库" << kBank << bad << "" << bad;
+}
+
+// A file box saves the file's exact bytes until the operator edits it; an
+// edited box writes its lines joined by CR LF, every GBK character intact.
+void TestSettingsPage::fileBoxKeepsBytes()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, boxName);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, appended);
+    QFETCH(QByteArray, written);
+    ContestFolder folder;
+    writeFixture(folder);
+    folder.writeBytes(file, bytes);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    if (!appended.isEmpty()) {
+        QPlainTextEdit *b = rig.window->find<QPlainTextEdit>(boxName);
+        b->moveCursor(QTextCursor::End);
+        b->insertPlainText(appended);
+    }
+    QTest::mouseClick(rig.window->button(buttonName), Qt::LeftButton);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    QCOMPARE(folder.readBytes(file), written);
 }
 
 void TestSettingsPage::contestantsSaveRefillsList()
@@ -1018,6 +1234,108 @@ void TestSettingsPage::openDocument()
     }
     QCOMPARE(snapshot(folder), before);
     QVERIFY(!page(rig)->isHidden());
+}
+
+// ------------------------------------------------------- page and console
+
+namespace {
+
+// The window shown and active, the page open, as the operator has it.
+void showPage(ConsoleRig &rig)
+{
+    rig.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.settings->open();
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 rig.window->control(QStringLiteral("编辑框比赛名称")));
+}
+
+} // namespace
+
+// Tab goes round the page's own order, from 按钮21 back to the first box,
+// and no key reaches the console under the page.
+void TestSettingsPage::keyboardStaysOnPage()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    showPage(rig);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛封面")));
+    const QStringList order = { "编辑框比赛名称",
+                                "编辑框主标题字号",
+                                "编辑框主办单位",
+                                "编辑框副标题字号",
+                                "编辑框比赛规则",
+                                "编辑框规则字号",
+                                "编辑框问题字号",
+                                "编辑框答案字号",
+                                "编辑框风险题分值1",
+                                "编辑框风险题分值2",
+                                "编辑框风险题分值3",
+                                "编辑框立柱宽度",
+                                "编辑框柱下字号",
+                                "编辑框自定义按钮1名称",
+                                "编辑框自定义按钮2名称",
+                                "按钮保存基本设置",
+                                "编辑框选手",
+                                "按钮保存选手",
+                                "按钮打开选手文档",
+                                "编辑框题库",
+                                "按钮保存题库",
+                                "按钮打开题库文档",
+                                "按钮21" };
+    auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    QStringList forward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << focused();
+    }
+    QCOMPARE(forward, order.mid(1) + order.mid(0, 1));
+    QStringList backward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(focused());
+    }
+    QCOMPARE(backward, order);
+
+    // Tab from 按钮21, then Space: a blank in the first box, nothing else.
+    rig.window->control(QStringLiteral("按钮21"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(focused(), QStringLiteral("编辑框比赛名称"));
+    QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛封面")));
+    QVERIFY(!page(rig)->isHidden());
+    QVERIFY(rig.platform.messages.isEmpty());
+    rig.window->hide();
+}
+
+// A click or a key sent to a console control under the page does nothing;
+// once the page is closed the same click works again.
+void TestSettingsPage::consoleTakesNoInputUnderPage()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    showPage(rig);
+    if (QTest::currentTestFailed())
+        return;
+    QPushButton *rules = button(rig, "按钮3");
+    QTest::mouseClick(rules, Qt::LeftButton);
+    QTest::keyClick(rules, Qt::Key_Space);
+    QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛封面")));
+    QVERIFY(!page(rig)->isHidden());
+    // The key sent to the console puts the focus back on the page.
+    QVERIFY(page(rig)->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::mouseClick(button(rig, "按钮21"), Qt::LeftButton);
+    QVERIFY(page(rig)->isHidden());
+    QTest::mouseClick(rules, Qt::LeftButton);
+    QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛规则")));
+    rig.window->hide();
 }
 
 QTEST_MAIN(TestSettingsPage)
