@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -48,7 +49,18 @@ std::string readFileText(const fs::path &path)
     return readWholeFile(path).bytes;
 }
 
+int systemSync(int descriptor)
+{
+#ifdef _WIN32
+    return _commit(descriptor);
+#else
+    return ::fsync(descriptor);
+#endif
+}
+
 namespace {
+
+SyncCall g_sync = &systemSync;
 
 // Pushes the bytes of an open stdio file to the disk, so that the rename
 // never makes a file visible whose content is still only in memory.
@@ -57,13 +69,34 @@ bool flushToDisk(std::FILE *file)
     if (std::fflush(file) != 0)
         return false;
 #ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
+    return g_sync(_fileno(file)) == 0;
 #else
-    return ::fsync(fileno(file)) == 0;
+    return g_sync(fileno(file)) == 0;
+#endif
+}
+
+// Makes a rename inside the folder durable: on POSIX the folder's own entry
+// list is synced. Windows has no such call; its renames go through the
+// file system's journal.
+void syncFolder(const fs::path &folder)
+{
+#ifndef _WIN32
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return;
+    g_sync(descriptor);
+    ::close(descriptor);
+#else
+    (void)folder;
 #endif
 }
 
 } // namespace
+
+void setSyncCall(SyncCall call)
+{
+    g_sync = call ? call : &systemSync;
+}
 
 bool writeWholeFile(const fs::path &path, const std::string &bytes)
 {
@@ -100,6 +133,8 @@ bool writeWholeFile(const fs::path &path, const std::string &bytes)
         fs::rename(temporary, path, ec);
         ok = !ec;
     }
+    if (ok)
+        syncFolder(path.parent_path());
     if (!ok)
         fs::remove(temporary, ec);
     return ok;

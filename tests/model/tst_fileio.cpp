@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,44 @@ std::string utf8(const fs::path &path)
     return std::string(s.begin(), s.end());
 }
 
+// What a write had reached each time it synced: the synced file or folder,
+// the bytes the temporary file held, and what the target held.
+struct SyncSeen
+{
+    fs::path synced;
+    bool folder = false;
+    std::uintmax_t size = 0;
+    std::string targetBytes;
+};
+
+std::vector<SyncSeen> g_syncs;
+fs::path g_syncTarget;
+int g_failingSync = -1; // index of the sync call that reports a failure
+
+int recordingSync(int descriptor)
+{
+    SyncSeen seen;
+    std::error_code ec;
+    // Linux names an open descriptor's file under /proc.
+    seen.synced = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec);
+    seen.folder = fs::is_directory(seen.synced, ec);
+    if (!seen.folder)
+        seen.size = fs::file_size(seen.synced, ec);
+    seen.targetBytes = fs::exists(g_syncTarget, ec) ? fileBytes(g_syncTarget) : "(absent)";
+    g_syncs.push_back(seen);
+    if (int(g_syncs.size()) - 1 == g_failingSync)
+        return -1;
+    return orlenza::systemSync(descriptor);
+}
+
+void watchSyncs(const fs::path &target, int failing = -1)
+{
+    g_syncs.clear();
+    g_syncTarget = target;
+    g_failingSync = failing;
+    orlenza::setSyncCall(&recordingSync);
+}
+
 } // namespace
 
 class TestFileIo : public QObject
@@ -64,6 +103,8 @@ class TestFileIo : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     // Whole-file reading and writing.
     void readAbsentFile();
     void readEmptyFile();
@@ -74,6 +115,10 @@ private slots:
     void failedWriteKeepsOldContent_data();
     void failedWriteKeepsOldContent();
     void diskFullKeepsOldContent();
+    void failedSyncKeepsOldContent_data();
+    void failedSyncKeepsOldContent();
+    void syncsFileBeforeRenameThenFolder_data();
+    void syncsFileBeforeRenameThenFolder();
     void staleTemporaryFileIsReplaced();
     void permissionsKeptOnReplace_data();
     void permissionsKeptOnReplace();
@@ -88,6 +133,11 @@ private slots:
     void photoFile_data();
     void photoFile();
 };
+
+void TestFileIo::cleanup()
+{
+    orlenza::setSyncCall(nullptr);
+}
 
 void TestFileIo::readAbsentFile()
 {
@@ -228,7 +278,8 @@ void TestFileIo::failedWriteKeepsOldContent()
 void TestFileIo::diskFullKeepsOldContent()
 {
     if (!fs::exists("/dev/full"))
-        QSKIP("no /dev/full on this system");
+        QSKIP("no /dev/full on this system: the full disk is not tried here (the clean-up "
+              "after a failed write is checked by failedSyncKeepsOldContent)");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const fs::path file = dirPath(dir) / "data.txt";
@@ -239,6 +290,79 @@ void TestFileIo::diskFullKeepsOldContent()
     QVERIFY(fs::is_regular_file(fs::symlink_status(file)));
     QVERIFY(!fs::exists(fs::symlink_status(dirPath(dir) / "data.txt.saving")));
     QVERIFY(fs::exists("/dev/full"));
+}
+
+void TestFileIo::failedSyncKeepsOldContent_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("replacing a file") << true;
+    QTest::newRow("creating a file") << false;
+}
+
+// The temporary file is written whole, then the disk refuses to sync it: the
+// write fails, the old file (or its absence) stays, the temporary file goes.
+void TestFileIo::failedSyncKeepsOldContent()
+{
+    QFETCH(bool, existed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path file = dirPath(dir) / "data.txt";
+    if (existed)
+        putFile(file, "old");
+    watchSyncs(file, 0);
+    QVERIFY(!orlenza::writeWholeFile(file, "new content"));
+    QCOMPARE(g_syncs.size(), std::size_t(1)); // no rename, no folder sync after the failure
+    QCOMPARE(g_syncs[0].size, std::uintmax_t(11)); // the failure came after the bytes were out
+    if (existed)
+        QCOMPARE(fileBytes(file), std::string("old"));
+    else
+        QVERIFY(!fs::exists(file));
+    QCOMPARE(savingFiles(dirPath(dir)), QStringList());
+}
+
+void TestFileIo::syncsFileBeforeRenameThenFolder_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<bool>("folderSyncFails");
+    QTest::newRow("replacing a file") << true << false;
+    QTest::newRow("creating a file") << false << false;
+    // The new bytes are in place by then: the write has worked.
+    QTest::newRow("folder cannot be synced") << true << true;
+}
+
+// The temporary file holds every byte and is synced while the target still
+// holds the old content; after the rename the folder is synced.
+void TestFileIo::syncsFileBeforeRenameThenFolder()
+{
+#ifndef __linux__
+    QSKIP("the synced files are told apart by /proc/self/fd, which only Linux has");
+#endif
+    QFETCH(bool, existed);
+    QFETCH(bool, folderSyncFails);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path folder = fs::canonical(dirPath(dir));
+    const fs::path file = folder / "data.txt";
+    if (existed)
+        putFile(file, "old");
+    const std::string bytes(100000, 'n');
+    watchSyncs(file, folderSyncFails ? 1 : -1);
+    QVERIFY(orlenza::writeWholeFile(file, bytes));
+    orlenza::setSyncCall(nullptr);
+
+    QCOMPARE(g_syncs.size(), std::size_t(2));
+    const SyncSeen &temporary = g_syncs[0];
+    QCOMPARE(temporary.synced.parent_path(), folder);
+    QVERIFY(temporary.synced != file);
+    QVERIFY(!temporary.folder);
+    QCOMPARE(temporary.size, std::uintmax_t(bytes.size()));
+    QCOMPARE(temporary.targetBytes, existed ? std::string("old") : std::string("(absent)"));
+    const SyncSeen &afterRename = g_syncs[1];
+    QVERIFY(afterRename.folder);
+    QCOMPARE(afterRename.synced, folder);
+    QCOMPARE(afterRename.targetBytes, bytes);
+    QCOMPARE(fileBytes(file), bytes);
+    QCOMPARE(savingFiles(folder), QStringList());
 }
 
 // A temporary file left by an interrupted write is overwritten and gone.

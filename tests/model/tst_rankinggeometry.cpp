@@ -219,6 +219,9 @@ void TestRankingGeometry::barEdges_data()
     // and 959 instead.
     QTest::newRow("W2 N28 last") << 2 << 28 << 28 << 748 << 750 << 957 << 959;
     QTest::newRow("W3 N34 last") << 3 << 34 << 34 << 747 << 750 << 956 << 960;
+    // The audience gap multiplies W by N first, then by 1.28: taking N x 1.28
+    // first ends this bar at 403.
+    QTest::newRow("W5 N41 sixteenth") << 5 << 41 << 16 << 310 << 315 << 397 << 404;
     // W * N above 700: the pitch is narrower than the bar, bars overlap.
     QTest::newRow("W100 N10 second overlaps") << 100 << 10 << 2 << 116 << 216 << 149 << 277;
 }
@@ -569,13 +572,13 @@ void TestRankingGeometry::visibleBarPartsAreWhatTheLastBarPaints()
     for (int round = 0; round < 2000; ++round) {
         std::vector<orlenza::ChartRect> bars(std::size_t(count(random)));
         for (auto &b : bars) {
-            b = {x(random), y(random), x(random), toLowerEdge ? height + 1 : y(random)};
+            b = { x(random), y(random), x(random), toLowerEdge ? height + 1 : y(random) };
         }
         const auto parts = orlenza::visibleBarParts(bars, width, height);
         QCOMPARE(parts.size(), bars.size());
         auto inside = [](const orlenza::ChartRect &r, int px, int py) {
             return px >= std::min(r.left, r.right) && px < std::max(r.left, r.right)
-                   && py >= std::min(r.top, r.bottom) && py < std::max(r.top, r.bottom);
+                && py >= std::min(r.top, r.bottom) && py < std::max(r.top, r.bottom);
         };
         for (int py = -5; py < height + 5; ++py) {
             for (int px = -5; px < width + 5; ++px) {

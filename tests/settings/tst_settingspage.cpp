@@ -151,7 +151,8 @@ private slots:
     void doubleClickOnlyOnTopCover();
 
     void basicSaveWritesKeys();
-    void basicSaveIntoAbsentSettingsFile();
+    void basicSaveAddsMissingKeysInOrder_data();
+    void basicSaveAddsMissingKeysInOrder();
     void basicSaveWritesEditedRules();
     void basicSaveKeepsUntouchedRules();
     void basicSaveTrimsBlanks();
@@ -668,36 +669,43 @@ void TestSettingsPage::basicSaveWritesKeys()
     QVERIFY(!page(rig)->isHidden());
 }
 
-void TestSettingsPage::basicSaveIntoAbsentSettingsFile()
+void TestSettingsPage::basicSaveAddsMissingKeysInOrder_data()
 {
+    QTest::addColumn<std::optional<QString>>("before");
+    QTest::addColumn<QString>("after");
+
+    // Keys that are missing are added in the order of the page's rows: the
+    // sections in the order of their first key, 柱下字号 at the end of the
+    // font sizes although it is written after 柱宽.
+    const QString written = QStringLiteral(
+        "比赛名称=新的竞赛\r\n主办单位=新单位\r\n[字号]\r\n主标题字号=40\r\n副标题字号=22\r\n"
+        "比赛规则字号=18\r\n问题字号=26\r\n答案字号=24\r\n柱下字号=14\r\n[风险题分值]\r\n"
+        "分值1=5\r\n分值2=15\r\n分值3=25\r\n[柱宽]\r\n柱宽=50\r\n[自定义按钮名称]\r\n"
+        "自定义按钮1=场外求助\r\n自定义按钮2=抢答\r\n");
+    QTest::newRow("no settings file")
+        << std::optional<QString>() << QStringLiteral("[比赛信息]\r\n") + written;
+    QTest::newRow("only the skin style")
+        << std::optional(QStringLiteral("[比赛信息]\r\n界面风格=测试风格\r\n"))
+        << QStringLiteral("[比赛信息]\r\n界面风格=测试风格\r\n") + written;
+}
+
+void TestSettingsPage::basicSaveAddsMissingKeysInOrder()
+{
+    QFETCH(std::optional<QString>, before);
+    QFETCH(QString, after);
     ContestFolder folder;
     writeFixture(folder);
-    folder.remove(kIni);
+    if (before)
+        folder.writeText(kIni, *before);
+    else
+        folder.remove(kIni);
     ConsoleRig rig(folder.path());
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
         edit(rig, kBoxes[i])->setText(kNewValues[i]);
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
-    const char *const keys[][2] = { { "比赛信息", "比赛名称" },
-                                    { "比赛信息", "主办单位" },
-                                    { "字号", "主标题字号" },
-                                    { "字号", "副标题字号" },
-                                    { "字号", "比赛规则字号" },
-                                    { "字号", "问题字号" },
-                                    { "字号", "答案字号" },
-                                    { "风险题分值", "分值1" },
-                                    { "风险题分值", "分值2" },
-                                    { "风险题分值", "分值3" },
-                                    { "柱宽", "柱宽" },
-                                    { "字号", "柱下字号" },
-                                    { "自定义按钮名称", "自定义按钮1" },
-                                    { "自定义按钮名称", "自定义按钮2" } };
-    for (int i = 0; i < 14; ++i)
-        QCOMPARE(readIniKey(fsPath(folder.file(kIni)), gbkBytes(QString::fromUtf8(keys[i][0])),
-                            gbkBytes(QString::fromUtf8(keys[i][1]))),
-                 gbkBytes(kNewValues[i]));
-    QVERIFY(!folder.readBytes(kIni).contains(gbk(QStringLiteral("界面风格"))));
+    QCOMPARE(folder.readBytes(kIni), gbk(after));
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("新的竞赛"));
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
