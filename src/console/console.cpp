@@ -194,6 +194,7 @@ void Console::loadContestData()
     // the labels and the scoring never name different contestants.
     const int highlighted = m_window.listBox(QStringLiteral("列表框选手"))->selection();
     m_state.currentContestantIndex = highlighted >= 0 ? highlighted + 1 : 1;
+    dropMovedScoreChange();
 }
 
 // ------------------------------------------------------------ contestants
@@ -260,6 +261,7 @@ void Console::contestantSelected(int position)
     m_window.control(QStringLiteral("右透明标签问题"))->hide();
     m_window.control(QStringLiteral("右图片框答案背景"))->hide();
     m_state.currentContestantIndex = position + 1;
+    dropMovedScoreChange();
     showCurrentContestant();
 }
 
@@ -287,6 +289,15 @@ void Console::prepareScoreChange(std::int32_t mode, QChar sign)
         ->setText(decimal(m_state.contestantScore) + sign + decimal(m_state.questionPoints));
     m_state.scoreMode = mode;
     m_state.scoreChangePending = true;
+    m_state.scoreChangeIndex = m_state.currentContestantIndex;
+}
+
+void Console::dropMovedScoreChange()
+{
+    // Lines of one contestant can be equal in all but the score, so the
+    // fields cannot tell which line a change was made for: the position does.
+    if (m_state.currentContestantIndex != m_state.scoreChangeIndex)
+        m_state.scoreChangePending = false;
 }
 
 void Console::addClicked()
@@ -302,7 +313,8 @@ void Console::deductClicked()
 void Console::confirmClicked()
 {
     // A prepared change is applied once: a further confirmation, or one after
-    // another contestant was made current or the score was typed, does nothing.
+    // another position was made current or the score was typed, does nothing.
+    dropMovedScoreChange();
     if (!m_state.scoreChangePending)
         return;
     m_state.scoreChangePending = false;

@@ -82,6 +82,9 @@ private:
     std::string currentContestantLine(std::int32_t score) const;
     // "加分" and "扣分": note the line, show the sum to be made, set the mode.
     void prepareScoreChange(std::int32_t mode, QChar sign);
+    // Drops a prepared change once the current position is no longer the one
+    // it was prepared for.
+    void dropMovedScoreChange();
     QString scoreFileFailure(const QString &why) const;
     void paintNow(const QString &name);
 

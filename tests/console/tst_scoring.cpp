@@ -91,6 +91,9 @@ private slots:
     void secondConfirmChangesNothing();
     void confirmAfterSwitchingContestantChangesNothing();
     void confirmAfterManualScoreChangesNothing();
+    void changeBelongsToItsPositionOnDuplicateLines();
+    void reloadThatMovesThePositionDropsTheChange_data();
+    void reloadThatMovesThePositionDropsTheChange();
     void preparedChangeSurvivesScreenChanges();
     void negativePointsKeepTheirSign_data();
     void negativePointsKeepTheirSign();
@@ -302,6 +305,85 @@ void TestScoring::confirmAfterManualScoreChangesNothing()
     QCOMPARE(rig.console->state().contestantScore, 150);
     QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#150\r\n"));
     QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 150分"));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::changeBelongsToItsPositionOnDuplicateLines()
+{
+    // One contestant on two lines, equal but for the score: the change
+    // prepared on line 1 must not reach line 1 from line 2's confirmation.
+    const QString twice = QStringLiteral("1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#100");
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, twice);
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.selectItem("列表框选手", 0);
+    rig.click("按钮14"); // 50+10, prepared for line 1
+    rig.selectItem("列表框选手", 1);
+    QCOMPARE(scoreLabels(rig), four("100"));
+
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), twice);
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("100"));
+    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(rig.console->state().contestantScore, 100);
+    QVERIFY(rig.platform.messages.isEmpty());
+
+    // Back on line 1 the change is gone too: it was dropped, not parked.
+    rig.selectItem("列表框选手", 0);
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), twice);
+    QCOMPARE(scoreLabels(rig), four("50"));
+
+    // A change prepared on line 2 and confirmed there writes line 2 only.
+    rig.selectItem("列表框选手", 1);
+    rig.click("按钮14");
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants),
+             QStringLiteral("1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#110"));
+    QCOMPARE(rig.listItems("列表框选手"),
+             QStringList({ QStringLiteral("1号 X 50分"), QStringLiteral("1号 X 110分") }));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::reloadThatMovesThePositionDropsTheChange_data()
+{
+    QTest::addColumn<QString>("saved"); // the contestants as the settings page saves them
+    QTest::addColumn<int>("index"); // currentContestantIndex after the reload
+    QTest::addColumn<QString>("file"); // after "确认分数"
+
+    // Contestant Z (position 3, score -20) has a change of +10 prepared.
+    const QString z = QStringLiteral("3#Z#三车间#3.jpg#-20");
+    const QString zAdded = QStringLiteral("3#Z#三车间#3.jpg#-10");
+    const QString x = QStringLiteral("1#X#一车间#1.jpg#100");
+    // A shorter file leaves the highlight on no item, and the load then
+    // makes line 1 current: Z's line is there, but at another position.
+    QTest::newRow("moved to line 1") << z + "\r\n" + x << 1 << z + "\r\n" + x;
+    QTest::newRow("same position")
+        << x + "\r\n" + x + "\r\n" + z << 3 << x + "\r\n" + x + "\r\n" + zAdded;
+}
+
+void TestScoring::reloadThatMovesThePositionDropsTheChange()
+{
+    QFETCH(QString, saved);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.selectItem("列表框选手", 2);
+    rig.click("按钮14");
+    // What the settings page does: the contestants saved and the list
+    // refilled, then the basic settings saved and the contest data reloaded.
+    folder.writeText(kContestants, saved);
+    rig.console->refreshContestantList();
+    rig.console->loadContestData();
+    QCOMPARE(rig.console->state().currentContestantIndex, index);
+
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), file);
     QVERIFY(rig.platform.messages.isEmpty());
 }
 
