@@ -349,14 +349,69 @@ QString Console::scoreFileFailure(const QString &why) const
         + displayPath(files().contestantsFile());
 }
 
+namespace {
+
+// Why the contestants file could not be read, as the operator can check it.
+QString unreadableReason(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
+        return QStringLiteral("选手文件不存在，无法读取。");
+    if (std::filesystem::is_directory(status))
+        return QStringLiteral("选手文件的位置是一个文件夹，无法读取。");
+    return QStringLiteral("无法读取选手文件（没有读取权限或读取出错）。");
+}
+
+// Why the contestants file could not be replaced.
+QString unwritableReason(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::perms perms = std::filesystem::status(file, ec).permissions();
+    if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return QStringLiteral("选手文件为只读，无法写入。");
+    return QStringLiteral("无法写入选手文件（文件或所在文件夹不可写，或磁盘已满）。");
+}
+
+// What was found in place of the noted line, with its line number.
+QString missingLineReason(const MissingLine &found, const QString &contestant)
+{
+    const QString line
+        = QStringLiteral("选手文件第 %1 行%2的记录").arg(found.lineNumber).arg(contestant);
+    const QString score = shown(found.scoreText);
+    switch (found.kind) {
+    case LineMismatch::Removed:
+        return QStringLiteral("选手文件中已没有%1的记录（可能已在程序外或设置页中被修改）。")
+            .arg(contestant);
+    case LineMismatch::Changed:
+        return line
+            + QStringLiteral("已被改动（文件中的分数为 %1，可能已在程序外或设置页中被修改）。")
+                  .arg(score);
+    case LineMismatch::NotFiveFields:
+        return line
+            + QStringLiteral("不是五个要素（应为 序号#姓名#单位#照片#分数），这样的行不会被改写。");
+    case LineMismatch::ScoreNotPlain:
+        return line
+            + QStringLiteral("中的分数“%1”不是普通的整数写法（不能有前导零、正号或空格，"
+                             "须在 -2147483648 到 2147483647 之间），这样的行不会被改写。")
+                  .arg(score);
+    case LineMismatch::None:
+        break;
+    }
+    return QStringLiteral("选手文件中找不到%1原来的记录。").arg(contestant);
+}
+
+} // namespace
+
 void Console::writeBackScore()
 {
     const ContestFiles f = files();
+    const std::filesystem::path file = f.contestantsFile();
     const std::int32_t scoreBefore = textToInt(lineField(m_state.oldContestantLine, 5));
-    const FileRead read = readWholeFile(f.contestantsFile());
+    const FileRead read = readWholeFile(file);
     QString failure;
     if (!read.ok) {
-        failure = scoreFileFailure(QStringLiteral("无法读取选手文件。"));
+        failure = scoreFileFailure(unreadableReason(file));
     } else {
         m_state.contestantsFileText = read.bytes;
         ScoreReplacement replacement;
@@ -365,12 +420,16 @@ void Console::writeBackScore()
                                        m_state.contestantPhoto))
             replacement = replaceContestantLine(
                 m_state.contestantsFileText, m_state.oldContestantLine, m_state.newContestantLine);
-        if (replacement.replaced == 0)
-            failure = scoreFileFailure(QStringLiteral("选手文件中找不到该选手原来的记录（文件可能已"
-                                                      "在程序外被修改，或该行不是五个要素）。"));
-        else if (!writeWholeFile(f.contestantsFile(), replacement.text))
-            failure = scoreFileFailure(
-                QStringLiteral("无法写入选手文件（文件可能为只读，或磁盘已满）。"));
+        if (replacement.replaced == 0) {
+            const QString contestant = shown(m_state.contestantNumber) + QStringLiteral("号选手")
+                + shown(m_state.contestantName);
+            failure = scoreFileFailure(missingLineReason(
+                classifyMissingLine(m_state.contestantsFileText, m_state.oldContestantLine,
+                                    std::size_t(std::max(m_state.currentContestantIndex, 0))),
+                contestant));
+        } else if (!writeWholeFile(file, replacement.text)) {
+            failure = scoreFileFailure(unwritableReason(file));
+        }
         m_state.contestantsFileText.clear();
     }
     refreshContestantList();
@@ -391,10 +450,10 @@ void Console::writeBackScore()
                           m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     const std::int32_t held
         = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore : scoreBefore);
-    if (held != m_state.contestantScore || !failure.isEmpty()) {
-        m_state.contestantScore = held;
-        showScore(held, true);
-    }
+    // The score box too: a typed score is shown as saved (a huge number as
+    // the limit it became), a failed one as the file still holds it.
+    m_state.contestantScore = held;
+    showScore(held, true);
     if (!failure.isEmpty())
         m_platform.messageBox(failure, kTitle);
 }

@@ -437,7 +437,7 @@ void TestScoring::negativePointsKeepTheirSign()
     QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#" + score + "\r\n"));
 }
 
-enum Tamper { Untouched, Rewritten, ReadOnly, Removed };
+enum Tamper { Untouched, Rewritten, ReadOnly, Removed, Folder, Blocked };
 
 void TestScoring::unsavedScore_data()
 {
@@ -447,25 +447,47 @@ void TestScoring::unsavedScore_data()
     QTest::addColumn<QString>("outside"); // the file written outside the program
     QTest::addColumn<QString>("shown"); // score box and labels afterwards
     QTest::addColumn<bool>("exists"); // whether the file is there afterwards
+    QTest::addColumn<QString>("reason"); // what the message says was found
 
-    const QString six = QStringLiteral("1#X#一车间#1.jpg#100#备注\r\n2#Y#二车间#2.jpg#90");
-    const QString zero = QStringLiteral("1#X#一车间#1.jpg#0100\r\n2#Y#二车间#2.jpg#90");
-    const QString changed = QStringLiteral("1#X#一车间#1.jpg#105\r\n2#Y#二车间#2.jpg#90");
+    const QString rest = QStringLiteral("\r\n2#Y#二车间#2.jpg#90");
+    const QString six = "1#X#一车间#1.jpg#100#备注" + rest;
+    const QString fourFields = "1#X#一车间#1.jpg" + rest;
+    const QString changed = "1#X#一车间#1.jpg#105" + rest;
     const QString others = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+    const QString notFive = QStringLiteral("选手文件第 1 行1号选手X的记录不是五个要素");
+    auto notPlain = [](const QString &score) {
+        return QStringLiteral("选手文件第 1 行1号选手X的记录中的分数“%1”不是普通的整数写法")
+            .arg(score);
+    };
     for (const bool manual : { false, true }) {
         const QByteArray how = manual ? "manual: " : "confirm: ";
-        QTest::newRow((how + "six-field line").constData())
-            << six << manual << int(Untouched) << six << "100" << true;
-        QTest::newRow((how + "score with leading zero").constData())
-            << zero << manual << int(Untouched) << zero << "100" << true;
-        QTest::newRow((how + "changed outside").constData())
-            << kStandard << manual << int(Rewritten) << changed << "105" << true;
-        QTest::newRow((how + "line removed outside").constData())
-            << kStandard << manual << int(Rewritten) << others << "100" << true;
-        QTest::newRow((how + "read-only file").constData())
-            << kStandard << manual << int(ReadOnly) << kStandard << "100" << true;
-        QTest::newRow((how + "file removed").constData())
-            << kStandard << manual << int(Removed) << QString() << "100" << false;
+        auto row = [&](const QString &name) -> QTestData & {
+            return QTest::newRow((how + name.toUtf8()).constData());
+        };
+        row("six-field line") << six << manual << int(Untouched) << six << "100" << true << notFive;
+        row("four-field line") << fourFields << manual << int(Untouched) << fourFields << "0"
+                               << true << notFive;
+        for (const QString score : { "0100", "+100", "100 ", " 100" }) {
+            const QString file = "1#X#一车间#1.jpg#" + score + rest;
+            row("score written " + score)
+                << file << manual << int(Untouched) << file << "100" << true << notPlain(score);
+        }
+        const QString huge = "1#X#一车间#1.jpg#99999999999" + rest;
+        row("score beyond 32 bits") << huge << manual << int(Untouched) << huge << "2147483647"
+                                    << true << notPlain("99999999999");
+        row("changed outside") << kStandard << manual << int(Rewritten) << changed << "105" << true
+                               << QStringLiteral("选手文件第 1 行1号选手X的记录已被改动"
+                                                 "（文件中的分数为 105");
+        row("line removed outside") << kStandard << manual << int(Rewritten) << others << "100"
+                                    << true << QStringLiteral("选手文件中已没有1号选手X的记录");
+        row("read-only file") << kStandard << manual << int(ReadOnly) << kStandard << "100" << true
+                              << QStringLiteral("选手文件为只读，无法写入");
+        row("not writable") << kStandard << manual << int(Blocked) << kStandard << "100" << true
+                            << QStringLiteral("无法写入选手文件（文件或所在文件夹不可写");
+        row("file removed") << kStandard << manual << int(Removed) << QString() << "100" << false
+                            << QStringLiteral("选手文件不存在，无法读取");
+        row("a folder in its place") << kStandard << manual << int(Folder) << QString() << "100"
+                                     << true << QStringLiteral("是一个文件夹，无法读取");
     }
 }
 
@@ -477,13 +499,14 @@ void TestScoring::unsavedScore()
     QFETCH(QString, outside);
     QFETCH(QString, shown);
     QFETCH(bool, exists);
+    QFETCH(QString, reason);
 
     ContestFolder folder;
     folder.writeStandardContest();
     folder.writeText(kContestants, contestants);
     ConsoleRig rig(folder.path());
     drawQuestion(rig, 0, 1);
-    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(scoreLabels(rig), four(tamper == Untouched ? shown : QStringLiteral("100")));
     if (!manual)
         rig.click("按钮14");
 
@@ -499,6 +522,15 @@ void TestScoring::unsavedScore()
     case Removed:
         folder.remove(kContestants);
         break;
+    case Folder:
+        folder.remove(kContestants);
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Blocked:
+        // A folder where the write puts its temporary file: the file itself
+        // can be read and is not read-only, but cannot be replaced.
+        QVERIFY(QDir().mkpath(path + ".saving"));
+        break;
     }
     const QByteArray before = folder.readBytes(kContestants);
 
@@ -513,8 +545,12 @@ void TestScoring::unsavedScore()
     QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
     QVERIFY2(rig.platform.messages[0].text.startsWith(QStringLiteral("分数未保存！")),
              qPrintable(rig.platform.messages[0].text));
-    // The message says why, not just that it failed.
-    QVERIFY(rig.platform.messages[0].text.size() > QStringLiteral("分数未保存！").size());
+    // The message says what was found, and in which file.
+    QVERIFY2(rig.platform.messages[0].text.contains(reason),
+             qPrintable(rig.platform.messages[0].text));
+    QVERIFY2(
+        rig.platform.messages[0].text.endsWith(QStringLiteral("\n文件：") + QDir::cleanPath(path)),
+        qPrintable(rig.platform.messages[0].text));
     QCOMPARE(rig.text("编辑框分数"), shown);
     QCOMPARE(scoreLabels(rig), four(shown));
     QCOMPARE(rig.console->state().contestantScore, shown.toInt());
@@ -553,7 +589,7 @@ void TestScoring::manualScore()
     typeScore(rig, typed);
     rig.click("按钮13"); // works on any screen, without a draw
     QCOMPARE(scoreLabels(rig), four(score));
-    QCOMPARE(rig.text("编辑框分数"), typed); // kept as typed
+    QCOMPARE(rig.text("编辑框分数"), score); // the score as saved
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
@@ -644,6 +680,7 @@ void TestScoring::overflow()
         rig.click("按钮13");
     }
     QCOMPARE(scoreLabels(rig), four(score));
+    QCOMPARE(rig.text("编辑框分数"), score); // a typed 99999999999 too: what was saved
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");
