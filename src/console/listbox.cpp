@@ -45,12 +45,37 @@ void ListBox::selectByOperator(int position)
 
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
+    // A press on the empty part would clear the highlight but not the
+    // current item, which is what the program reads back; dragging on from
+    // there would highlight an item without selecting it. The whole gesture
+    // is ignored, so the highlight and the selection stay as they were.
+    // (A double click there comes here too.)
+    m_pressedOnEmpty = itemAt(event->position().toPoint()) == nullptr;
+    if (m_pressedOnEmpty) {
+        m_pressed = false;
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
-    m_pressed = itemAt(event->position().toPoint()) != nullptr;
+    m_pressed = true;
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedOnEmpty) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_pressedOnEmpty) {
+        m_pressedOnEmpty = false;
+        event->accept();
+        return;
+    }
     QListWidget::mouseReleaseEvent(event);
     const bool wasPressed = m_pressed;
     m_pressed = false;
