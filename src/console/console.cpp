@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 
 #include <climits>
@@ -110,6 +111,8 @@ void Console::connectHandlers()
         connect(b, &QPushButton::clicked, this, [this] { customScreenClicked(1); });
     if (QPushButton *b = m_window.button(QStringLiteral("按钮7")))
         connect(b, &QPushButton::clicked, this, [this] { customScreenClicked(2); });
+    if (QLineEdit *box = m_window.lineEdit(QStringLiteral("编辑框分数")))
+        connect(box, &QLineEdit::textChanged, this, &Console::fitScoreBox);
     if (ListBox *l = m_window.listBox(QStringLiteral("列表框选手")))
         connect(l, &ListBox::itemSelected, this, &Console::contestantSelected);
     if (ListBox *l = m_window.listBox(QStringLiteral("列表框题组")))
@@ -274,6 +277,33 @@ void Console::showScore(std::int32_t score, bool includeScoreBox)
     for (const char *name :
          { "透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1", "右透明标签选手得分" })
         m_window.label(QString::fromUtf8(name))->setText(decimal(score));
+}
+
+void Console::fitScoreBox()
+{
+    QLineEdit *box = m_window.lineEdit(QStringLiteral("编辑框分数"));
+    static const char *const designSize = "designPixelSize";
+    if (!box->property(designSize).isValid())
+        box->setProperty(designSize, box->font().pixelSize());
+    const int design = box->property(designSize).toInt();
+    if (design <= 0)
+        return;
+    // The width the line edit gives its text: inside the frame, its text
+    // margins and its own margin of 2 pixels on each side.
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QMargins margins = box->textMargins();
+    const int available
+        = box->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
+    QFont font = box->font();
+    int px = design;
+    for (; px > 8; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(box->text()) <= available)
+            break;
+    }
+    font.setPixelSize(px);
+    if (box->font().pixelSize() != px)
+        box->setFont(font);
 }
 
 std::string Console::currentContestantLine(std::int32_t score) const

@@ -78,6 +78,9 @@ public:
 private:
     void connectHandlers();
     void showScore(std::int32_t score, bool includeScoreBox);
+    // The score box is sized for a few digits: a longer text (a huge score,
+    // the sum to be made of one) is shown in a smaller face, whole.
+    void fitScoreBox();
     // The current contestant's line as the file holds it, with a given score.
     std::string currentContestantLine(std::int32_t score) const;
     // "加分" and "扣分": note the line, show the sum to be made, set the mode.

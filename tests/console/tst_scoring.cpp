@@ -65,6 +65,26 @@ QStringList leftovers(const ContestFolder &folder)
     return files;
 }
 
+// Whether the score box shows all of its text, as a person sees it: the red
+// of its digits spans the whole drawn text, none of it scrolled out of view.
+bool scoreBoxShowsWholeText(const ConsoleRig &rig)
+{
+    QLineEdit *box = rig.window->lineEdit("编辑框分数");
+    const QImage image = box->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 110 && c.blue() < 110) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    const int drawn = right - left + 1;
+    const int whole = QFontMetrics(box->font()).tightBoundingRect(box->text()).width();
+    return right >= 0 && drawn >= whole - 2;
+}
+
 void clickStep(ConsoleRig &rig, QChar step)
 {
     if (step == QLatin1Char('+'))
@@ -590,6 +610,8 @@ void TestScoring::manualScore()
     rig.click("按钮13"); // works on any screen, without a draw
     QCOMPARE(scoreLabels(rig), four(score));
     QCOMPARE(rig.text("编辑框分数"), score); // the score as saved
+    QCOMPARE(rig.window->lineEdit("编辑框分数")->font().pixelSize(), 35); // the design size
+    QVERIFY(scoreBoxShowsWholeText(rig));
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
@@ -681,6 +703,7 @@ void TestScoring::overflow()
     }
     QCOMPARE(scoreLabels(rig), four(score));
     QCOMPARE(rig.text("编辑框分数"), score); // a typed 99999999999 too: what was saved
+    QVERIFY(scoreBoxShowsWholeText(rig)); // ten digits and a sign in a box made for a few
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");
