@@ -56,7 +56,9 @@ void ListBox::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    m_rowBeforePress = currentRow();
     QListWidget::mousePressEvent(event);
+    keepCurrentHighlighted();
     m_pressed = true;
 }
 
@@ -77,17 +79,30 @@ void ListBox::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QListWidget::mouseReleaseEvent(event);
+    keepCurrentHighlighted();
     const bool wasPressed = m_pressed;
     m_pressed = false;
     QListWidgetItem *item = itemAt(event->position().toPoint());
-    if (wasPressed && item && item == currentItem())
+    // Released on the highlighted item, or elsewhere after the press moved
+    // the highlight: the highlighted item is the operator's choice.
+    const bool moved = currentRow() != m_rowBeforePress;
+    if (wasPressed && currentRow() >= 0 && ((item && item == currentItem()) || moved))
         emit itemSelected(currentRow());
+}
+
+void ListBox::keepCurrentHighlighted()
+{
+    // Ctrl+click and Ctrl+Space take the highlight off the current item,
+    // which stays the selection read back: it is put back.
+    if (QListWidgetItem *current = currentItem(); current && !current->isSelected())
+        current->setSelected(true);
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
+    keepCurrentHighlighted();
     if (currentRow() != before && currentRow() >= 0)
         emit itemSelected(currentRow());
 }

@@ -34,7 +34,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void keepCurrentHighlighted();
+
     bool m_pressed = false; // the button went down on an item
+    int m_rowBeforePress = -1;
     bool m_pressedOnEmpty = false; // it went down on the empty part: the gesture is ignored
 };
 
