@@ -59,10 +59,11 @@ void TestListBox::highlightStaysWithSelection_data()
             ? QStringLiteral("按钮4")
             : QStringLiteral("按钮5");
         const QByteArray name(list);
-        QTest::newRow(name + ": click") << QString::fromUtf8(list) << enabler << int(Click);
-        QTest::newRow(name + ": double click")
+        QTest::newRow(name + ": click on the empty part")
+            << QString::fromUtf8(list) << enabler << int(Click);
+        QTest::newRow(name + ": double click on the empty part")
             << QString::fromUtf8(list) << enabler << int(DoubleClick);
-        QTest::newRow(name + ": press there, release on an item")
+        QTest::newRow(name + ": press on the empty part, release on an item")
             << QString::fromUtf8(list) << enabler << int(PressThenReleaseOnItem);
         // Not the empty part, but the same fault: Ctrl takes the highlight off
         // the item that stays selected.
