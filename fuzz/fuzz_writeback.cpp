@@ -75,6 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (matches == 0)
         check(result.text == text, "no match but the text changed");
 
+    // Why no line matched: only "nothing missing" when a line matched, and
+    // a line found for the contestant is one of the file's, with its score.
+    const MissingLine why = classifyMissingLine(text, oldLine, mode >> 4);
+    check((why.kind == LineMismatch::None) == (matches > 0), "a match classified wrongly");
+    if (why.kind != LineMismatch::None && why.kind != LineMismatch::Removed) {
+        check(why.lineNumber >= 1 && why.lineNumber <= before.size(), "a line number outside");
+        const TextList found = splitFields(before[why.lineNumber - 1]);
+        check(why.scoreText == fieldAt(found, 5), "the score text is not the line's");
+        check((why.kind == LineMismatch::NotFiveFields) == (found.size() != 5),
+              "five fields classified wrongly");
+    }
+
     if (mode & 2) {
         const TextList f = splitFields(oldLine);
         const TextList composed = splitFields(newLine);

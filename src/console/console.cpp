@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -110,6 +112,8 @@ void Console::connectHandlers()
         connect(b, &QPushButton::clicked, this, [this] { customScreenClicked(1); });
     if (QPushButton *b = m_window.button(QStringLiteral("按钮7")))
         connect(b, &QPushButton::clicked, this, [this] { customScreenClicked(2); });
+    if (QLineEdit *box = m_window.lineEdit(QStringLiteral("编辑框分数")))
+        connect(box, &QLineEdit::textChanged, this, &Console::fitScoreBox);
     if (ListBox *l = m_window.listBox(QStringLiteral("列表框选手")))
         connect(l, &ListBox::itemSelected, this, &Console::contestantSelected);
     if (ListBox *l = m_window.listBox(QStringLiteral("列表框题组")))
@@ -194,6 +198,7 @@ void Console::loadContestData()
     // the labels and the scoring never name different contestants.
     const int highlighted = m_window.listBox(QStringLiteral("列表框选手"))->selection();
     m_state.currentContestantIndex = highlighted >= 0 ? highlighted + 1 : 1;
+    dropMovedScoreChange();
 }
 
 // ------------------------------------------------------------ contestants
@@ -260,6 +265,7 @@ void Console::contestantSelected(int position)
     m_window.control(QStringLiteral("右透明标签问题"))->hide();
     m_window.control(QStringLiteral("右图片框答案背景"))->hide();
     m_state.currentContestantIndex = position + 1;
+    dropMovedScoreChange();
     showCurrentContestant();
 }
 
@@ -272,6 +278,33 @@ void Console::showScore(std::int32_t score, bool includeScoreBox)
     for (const char *name :
          { "透明标签选手得分1", "透明标签选手得分", "右透明标签选手得分1", "右透明标签选手得分" })
         m_window.label(QString::fromUtf8(name))->setText(decimal(score));
+}
+
+void Console::fitScoreBox()
+{
+    QLineEdit *box = m_window.lineEdit(QStringLiteral("编辑框分数"));
+    static const char *const designSize = "designPixelSize";
+    if (!box->property(designSize).isValid())
+        box->setProperty(designSize, box->font().pixelSize());
+    const int design = box->property(designSize).toInt();
+    if (design <= 0)
+        return;
+    // The width the line edit gives its text: inside the frame, its text
+    // margins and its own margin of 2 pixels on each side.
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    const QMargins margins = box->textMargins();
+    const int available
+        = box->contentsRect().width() - 2 * frame - margins.left() - margins.right() - 2 * 2 - 1;
+    QFont font = box->font();
+    int px = design;
+    for (; px > 8; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).horizontalAdvance(box->text()) <= available)
+            break;
+    }
+    font.setPixelSize(px);
+    if (box->font().pixelSize() != px)
+        box->setFont(font);
 }
 
 std::string Console::currentContestantLine(std::int32_t score) const
@@ -287,6 +320,15 @@ void Console::prepareScoreChange(std::int32_t mode, QChar sign)
         ->setText(decimal(m_state.contestantScore) + sign + decimal(m_state.questionPoints));
     m_state.scoreMode = mode;
     m_state.scoreChangePending = true;
+    m_state.scoreChangeIndex = m_state.currentContestantIndex;
+}
+
+void Console::dropMovedScoreChange()
+{
+    // Lines of one contestant can be equal in all but the score, so the
+    // fields cannot tell which line a change was made for: the position does.
+    if (m_state.currentContestantIndex != m_state.scoreChangeIndex)
+        m_state.scoreChangePending = false;
 }
 
 void Console::addClicked()
@@ -302,7 +344,8 @@ void Console::deductClicked()
 void Console::confirmClicked()
 {
     // A prepared change is applied once: a further confirmation, or one after
-    // another contestant was made current or the score was typed, does nothing.
+    // another position was made current or the score was typed, does nothing.
+    dropMovedScoreChange();
     if (!m_state.scoreChangePending)
         return;
     m_state.scoreChangePending = false;
@@ -337,14 +380,69 @@ QString Console::scoreFileFailure(const QString &why) const
         + displayPath(files().contestantsFile());
 }
 
+namespace {
+
+// Why the contestants file could not be read, as the operator can check it.
+QString unreadableReason(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status))
+        return QStringLiteral("选手文件不存在，无法读取。");
+    if (std::filesystem::is_directory(status))
+        return QStringLiteral("选手文件的位置是一个文件夹，无法读取。");
+    return QStringLiteral("无法读取选手文件（没有读取权限或读取出错）。");
+}
+
+// Why the contestants file could not be replaced.
+QString unwritableReason(const std::filesystem::path &file)
+{
+    std::error_code ec;
+    const std::filesystem::perms perms = std::filesystem::status(file, ec).permissions();
+    if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+        return QStringLiteral("选手文件为只读，无法写入。");
+    return QStringLiteral("无法写入选手文件（文件或所在文件夹不可写，或磁盘已满）。");
+}
+
+// What was found in place of the noted line, with its line number.
+QString missingLineReason(const MissingLine &found, const QString &contestant)
+{
+    const QString line
+        = QStringLiteral("选手文件第 %1 行%2的记录").arg(found.lineNumber).arg(contestant);
+    const QString score = shown(found.scoreText);
+    switch (found.kind) {
+    case LineMismatch::Removed:
+        return QStringLiteral("选手文件中已没有%1的记录（可能已在程序外或设置页中被修改）。")
+            .arg(contestant);
+    case LineMismatch::Changed:
+        return line
+            + QStringLiteral("已被改动（文件中的分数为 %1，可能已在程序外或设置页中被修改）。")
+                  .arg(score);
+    case LineMismatch::NotFiveFields:
+        return line
+            + QStringLiteral("不是五个要素（应为 序号#姓名#单位#照片#分数），这样的行不会被改写。");
+    case LineMismatch::ScoreNotPlain:
+        return line
+            + QStringLiteral("中的分数“%1”不是普通的整数写法（不能有前导零、正号或空格，"
+                             "须在 -2147483648 到 2147483647 之间），这样的行不会被改写。")
+                  .arg(score);
+    case LineMismatch::None:
+        break;
+    }
+    return QStringLiteral("选手文件中找不到%1原来的记录。").arg(contestant);
+}
+
+} // namespace
+
 void Console::writeBackScore()
 {
     const ContestFiles f = files();
+    const std::filesystem::path file = f.contestantsFile();
     const std::int32_t scoreBefore = textToInt(lineField(m_state.oldContestantLine, 5));
-    const FileRead read = readWholeFile(f.contestantsFile());
+    const FileRead read = readWholeFile(file);
     QString failure;
     if (!read.ok) {
-        failure = scoreFileFailure(QStringLiteral("无法读取选手文件。"));
+        failure = scoreFileFailure(unreadableReason(file));
     } else {
         m_state.contestantsFileText = read.bytes;
         ScoreReplacement replacement;
@@ -353,12 +451,16 @@ void Console::writeBackScore()
                                        m_state.contestantPhoto))
             replacement = replaceContestantLine(
                 m_state.contestantsFileText, m_state.oldContestantLine, m_state.newContestantLine);
-        if (replacement.replaced == 0)
-            failure = scoreFileFailure(QStringLiteral("选手文件中找不到该选手原来的记录（文件可能已"
-                                                      "在程序外被修改，或该行不是五个要素）。"));
-        else if (!writeWholeFile(f.contestantsFile(), replacement.text))
-            failure = scoreFileFailure(
-                QStringLiteral("无法写入选手文件（文件可能为只读，或磁盘已满）。"));
+        if (replacement.replaced == 0) {
+            const QString contestant = shown(m_state.contestantNumber) + QStringLiteral("号选手")
+                + shown(m_state.contestantName);
+            failure = scoreFileFailure(missingLineReason(
+                classifyMissingLine(m_state.contestantsFileText, m_state.oldContestantLine,
+                                    std::size_t(std::max(m_state.currentContestantIndex, 0))),
+                contestant));
+        } else if (!writeWholeFile(file, replacement.text)) {
+            failure = scoreFileFailure(unwritableReason(file));
+        }
         m_state.contestantsFileText.clear();
     }
     refreshContestantList();
@@ -379,10 +481,10 @@ void Console::writeBackScore()
                           m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     const std::int32_t held
         = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore : scoreBefore);
-    if (held != m_state.contestantScore || !failure.isEmpty()) {
-        m_state.contestantScore = held;
-        showScore(held, true);
-    }
+    // The score box too: a typed score is shown as saved (a huge number as
+    // the limit it became), a failed one as the file still holds it.
+    m_state.contestantScore = held;
+    showScore(held, true);
     if (!failure.isEmpty())
         m_platform.messageBox(failure, kTitle);
 }

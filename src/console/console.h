@@ -78,10 +78,16 @@ public:
 private:
     void connectHandlers();
     void showScore(std::int32_t score, bool includeScoreBox);
+    // The score box is sized for a few digits: a longer text (a huge score,
+    // the sum to be made of one) is shown in a smaller face, whole.
+    void fitScoreBox();
     // The current contestant's line as the file holds it, with a given score.
     std::string currentContestantLine(std::int32_t score) const;
     // "加分" and "扣分": note the line, show the sum to be made, set the mode.
     void prepareScoreChange(std::int32_t mode, QChar sign);
+    // Drops a prepared change once the current position is no longer the one
+    // it was prepared for.
+    void dropMovedScoreChange();
     QString scoreFileFailure(const QString &why) const;
     void paintNow(const QString &name);
 

@@ -29,11 +29,16 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool m_pressed = false;
+    void keepCurrentHighlighted();
+
+    bool m_pressed = false; // the button went down on an item
+    int m_rowBeforePress = -1;
+    bool m_pressedOnEmpty = false; // it went down on the empty part: the gesture is ignored
 };
 
 } // namespace orlenza

@@ -44,6 +44,9 @@ struct ContestState
 
     // True while a "加分"/"扣分" change waits for its one confirmation.
     bool scoreChangePending = false;
+    // The currentContestantIndex the pending change was prepared for: it
+    // belongs to that list position only.
+    std::int32_t scoreChangeIndex = 0;
 };
 
 // Creates the state with its six lists empty and every other field at its

@@ -63,6 +63,35 @@ std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::
     return std::nullopt;
 }
 
+MissingLine classifyMissingLine(std::string_view fileText, const std::string &oldLine,
+                                std::size_t currentIndex)
+{
+    const TextList old = splitFields(oldLine);
+    const TextList lines = splitLines(fileText);
+    std::size_t chosen = 0; // 1-based line number of the contestant's line looked at
+    std::size_t record = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == oldLine)
+            return {};
+        if (lines[i].empty())
+            continue;
+        ++record;
+        if ((chosen == 0 || record == currentIndex)
+            && startsWithContestant(splitFields(lines[i]), fieldAt(old, 1), fieldAt(old, 2),
+                                    fieldAt(old, 3), fieldAt(old, 4)))
+            chosen = i + 1;
+    }
+    if (chosen == 0)
+        return { LineMismatch::Removed, 0, std::string() };
+    const TextList fields = splitFields(lines[chosen - 1]);
+    MissingLine result { LineMismatch::Changed, chosen, fieldAt(fields, 5) };
+    if (fields.size() != 5)
+        result.kind = LineMismatch::NotFiveFields;
+    else if (decimalText(textToInt(result.scoreText)) != result.scoreText)
+        result.kind = LineMismatch::ScoreNotPlain;
+    return result;
+}
+
 std::int32_t applyPoints(std::int32_t score, std::int32_t points, bool add)
 {
     const std::int64_t s = score;

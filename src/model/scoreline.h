@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The contestant's line as the scoring writes it back into the contestants
 // file, and the replacement of that line in the file's text.
@@ -42,6 +43,30 @@ bool oldLineIsCurrentContestant(const std::string &oldLine, const std::string &n
 std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::string &number,
                                         const std::string &name, const std::string &unit,
                                         const std::string &photo);
+
+// Why a write-back found no line equal to the noted one.
+enum class LineMismatch {
+    None, // a line equals the noted line: nothing is missing
+    Removed, // no line of the file is the contestant's
+    Changed, // the contestant's line holds another score
+    NotFiveFields, // the contestant's line has fewer or more than five fields
+    ScoreNotPlain, // its score is not the plain decimal text of an integer
+};
+
+struct MissingLine
+{
+    LineMismatch kind = LineMismatch::None;
+    std::size_t lineNumber = 0; // 1-based over every line of the file; 0 when removed
+    std::string scoreText; // field 5 of that line as written
+};
+
+// Classifies why no line of the file text equals the noted (non-empty) old
+// line. The contestant's lines are those whose first four fields are the old
+// line's; of them the one at currentIndex (1-based over the non-empty lines,
+// as the contestant list counts them) is looked at when it is theirs, else
+// the first.
+MissingLine classifyMissingLine(std::string_view fileText, const std::string &oldLine,
+                                std::size_t currentIndex);
 
 // The score plus (add) or minus the points. A result beyond the signed 32-bit
 // range gives the nearest limit instead of wrapping round.

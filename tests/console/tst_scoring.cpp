@@ -65,6 +65,26 @@ QStringList leftovers(const ContestFolder &folder)
     return files;
 }
 
+// Whether the score box shows all of its text, as a person sees it: the red
+// of its digits spans the whole drawn text, none of it scrolled out of view.
+bool scoreBoxShowsWholeText(const ConsoleRig &rig)
+{
+    QLineEdit *box = rig.window->lineEdit("编辑框分数");
+    const QImage image = box->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 110 && c.blue() < 110) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    const int drawn = right - left + 1;
+    const int whole = QFontMetrics(box->font()).tightBoundingRect(box->text()).width();
+    return right >= 0 && drawn >= whole - 2;
+}
+
 void clickStep(ConsoleRig &rig, QChar step)
 {
     if (step == QLatin1Char('+'))
@@ -91,6 +111,9 @@ private slots:
     void secondConfirmChangesNothing();
     void confirmAfterSwitchingContestantChangesNothing();
     void confirmAfterManualScoreChangesNothing();
+    void changeBelongsToItsPositionOnDuplicateLines();
+    void reloadThatMovesThePositionDropsTheChange_data();
+    void reloadThatMovesThePositionDropsTheChange();
     void preparedChangeSurvivesScreenChanges();
     void negativePointsKeepTheirSign_data();
     void negativePointsKeepTheirSign();
@@ -305,6 +328,85 @@ void TestScoring::confirmAfterManualScoreChangesNothing()
     QVERIFY(rig.platform.messages.isEmpty());
 }
 
+void TestScoring::changeBelongsToItsPositionOnDuplicateLines()
+{
+    // One contestant on two lines, equal but for the score: the change
+    // prepared on line 1 must not reach line 1 from line 2's confirmation.
+    const QString twice = QStringLiteral("1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#100");
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, twice);
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.selectItem("列表框选手", 0);
+    rig.click("按钮14"); // 50+10, prepared for line 1
+    rig.selectItem("列表框选手", 1);
+    QCOMPARE(scoreLabels(rig), four("100"));
+
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), twice);
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("100"));
+    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(rig.console->state().contestantScore, 100);
+    QVERIFY(rig.platform.messages.isEmpty());
+
+    // Back on line 1 the change is gone too: it was dropped, not parked.
+    rig.selectItem("列表框选手", 0);
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), twice);
+    QCOMPARE(scoreLabels(rig), four("50"));
+
+    // A change prepared on line 2 and confirmed there writes line 2 only.
+    rig.selectItem("列表框选手", 1);
+    rig.click("按钮14");
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants),
+             QStringLiteral("1#X#一车间#1.jpg#50\r\n1#X#一车间#1.jpg#110"));
+    QCOMPARE(rig.listItems("列表框选手"),
+             QStringList({ QStringLiteral("1号 X 50分"), QStringLiteral("1号 X 110分") }));
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
+void TestScoring::reloadThatMovesThePositionDropsTheChange_data()
+{
+    QTest::addColumn<QString>("saved"); // the contestants as the settings page saves them
+    QTest::addColumn<int>("index"); // currentContestantIndex after the reload
+    QTest::addColumn<QString>("file"); // after "确认分数"
+
+    // Contestant Z (position 3, score -20) has a change of +10 prepared.
+    const QString z = QStringLiteral("3#Z#三车间#3.jpg#-20");
+    const QString zAdded = QStringLiteral("3#Z#三车间#3.jpg#-10");
+    const QString x = QStringLiteral("1#X#一车间#1.jpg#100");
+    // A shorter file leaves the highlight on no item, and the load then
+    // makes line 1 current: Z's line is there, but at another position.
+    QTest::newRow("moved to line 1") << z + "\r\n" + x << 1 << z + "\r\n" + x;
+    QTest::newRow("same position")
+        << x + "\r\n" + x + "\r\n" + z << 3 << x + "\r\n" + x + "\r\n" + zAdded;
+}
+
+void TestScoring::reloadThatMovesThePositionDropsTheChange()
+{
+    QFETCH(QString, saved);
+    QFETCH(int, index);
+    QFETCH(QString, file);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    rig.selectItem("列表框选手", 2);
+    rig.click("按钮14");
+    // What the settings page does: the contestants saved and the list
+    // refilled, then the basic settings saved and the contest data reloaded.
+    folder.writeText(kContestants, saved);
+    rig.console->refreshContestantList();
+    rig.console->loadContestData();
+    QCOMPARE(rig.console->state().currentContestantIndex, index);
+
+    rig.click("按钮15");
+    QCOMPARE(folder.readText(kContestants), file);
+    QVERIFY(rig.platform.messages.isEmpty());
+}
+
 void TestScoring::preparedChangeSurvivesScreenChanges()
 {
     // Showing the same contestant again (other screens, a new draw) keeps
@@ -355,7 +457,7 @@ void TestScoring::negativePointsKeepTheirSign()
     QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#" + score + "\r\n"));
 }
 
-enum Tamper { Untouched, Rewritten, ReadOnly, Removed };
+enum Tamper { Untouched, Rewritten, ReadOnly, Removed, Folder, Blocked };
 
 void TestScoring::unsavedScore_data()
 {
@@ -365,25 +467,47 @@ void TestScoring::unsavedScore_data()
     QTest::addColumn<QString>("outside"); // the file written outside the program
     QTest::addColumn<QString>("shown"); // score box and labels afterwards
     QTest::addColumn<bool>("exists"); // whether the file is there afterwards
+    QTest::addColumn<QString>("reason"); // what the message says was found
 
-    const QString six = QStringLiteral("1#X#一车间#1.jpg#100#备注\r\n2#Y#二车间#2.jpg#90");
-    const QString zero = QStringLiteral("1#X#一车间#1.jpg#0100\r\n2#Y#二车间#2.jpg#90");
-    const QString changed = QStringLiteral("1#X#一车间#1.jpg#105\r\n2#Y#二车间#2.jpg#90");
+    const QString rest = QStringLiteral("\r\n2#Y#二车间#2.jpg#90");
+    const QString six = "1#X#一车间#1.jpg#100#备注" + rest;
+    const QString fourFields = "1#X#一车间#1.jpg" + rest;
+    const QString changed = "1#X#一车间#1.jpg#105" + rest;
     const QString others = QStringLiteral("2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
+    const QString notFive = QStringLiteral("选手文件第 1 行1号选手X的记录不是五个要素");
+    auto notPlain = [](const QString &score) {
+        return QStringLiteral("选手文件第 1 行1号选手X的记录中的分数“%1”不是普通的整数写法")
+            .arg(score);
+    };
     for (const bool manual : { false, true }) {
         const QByteArray how = manual ? "manual: " : "confirm: ";
-        QTest::newRow((how + "six-field line").constData())
-            << six << manual << int(Untouched) << six << "100" << true;
-        QTest::newRow((how + "score with leading zero").constData())
-            << zero << manual << int(Untouched) << zero << "100" << true;
-        QTest::newRow((how + "changed outside").constData())
-            << kStandard << manual << int(Rewritten) << changed << "105" << true;
-        QTest::newRow((how + "line removed outside").constData())
-            << kStandard << manual << int(Rewritten) << others << "100" << true;
-        QTest::newRow((how + "read-only file").constData())
-            << kStandard << manual << int(ReadOnly) << kStandard << "100" << true;
-        QTest::newRow((how + "file removed").constData())
-            << kStandard << manual << int(Removed) << QString() << "100" << false;
+        auto row = [&](const QString &name) -> QTestData & {
+            return QTest::newRow((how + name.toUtf8()).constData());
+        };
+        row("six-field line") << six << manual << int(Untouched) << six << "100" << true << notFive;
+        row("four-field line") << fourFields << manual << int(Untouched) << fourFields << "0"
+                               << true << notFive;
+        for (const QString score : { "0100", "+100", "100 ", " 100" }) {
+            const QString file = "1#X#一车间#1.jpg#" + score + rest;
+            row("score written " + score)
+                << file << manual << int(Untouched) << file << "100" << true << notPlain(score);
+        }
+        const QString huge = "1#X#一车间#1.jpg#99999999999" + rest;
+        row("score beyond 32 bits") << huge << manual << int(Untouched) << huge << "2147483647"
+                                    << true << notPlain("99999999999");
+        row("changed outside") << kStandard << manual << int(Rewritten) << changed << "105" << true
+                               << QStringLiteral("选手文件第 1 行1号选手X的记录已被改动"
+                                                 "（文件中的分数为 105");
+        row("line removed outside") << kStandard << manual << int(Rewritten) << others << "100"
+                                    << true << QStringLiteral("选手文件中已没有1号选手X的记录");
+        row("read-only file") << kStandard << manual << int(ReadOnly) << kStandard << "100" << true
+                              << QStringLiteral("选手文件为只读，无法写入");
+        row("not writable") << kStandard << manual << int(Blocked) << kStandard << "100" << true
+                            << QStringLiteral("无法写入选手文件（文件或所在文件夹不可写");
+        row("file removed") << kStandard << manual << int(Removed) << QString() << "100" << false
+                            << QStringLiteral("选手文件不存在，无法读取");
+        row("a folder in its place") << kStandard << manual << int(Folder) << QString() << "100"
+                                     << true << QStringLiteral("是一个文件夹，无法读取");
     }
 }
 
@@ -395,13 +519,14 @@ void TestScoring::unsavedScore()
     QFETCH(QString, outside);
     QFETCH(QString, shown);
     QFETCH(bool, exists);
+    QFETCH(QString, reason);
 
     ContestFolder folder;
     folder.writeStandardContest();
     folder.writeText(kContestants, contestants);
     ConsoleRig rig(folder.path());
     drawQuestion(rig, 0, 1);
-    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(scoreLabels(rig), four(tamper == Untouched ? shown : QStringLiteral("100")));
     if (!manual)
         rig.click("按钮14");
 
@@ -417,6 +542,15 @@ void TestScoring::unsavedScore()
     case Removed:
         folder.remove(kContestants);
         break;
+    case Folder:
+        folder.remove(kContestants);
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Blocked:
+        // A folder where the write puts its temporary file: the file itself
+        // can be read and is not read-only, but cannot be replaced.
+        QVERIFY(QDir().mkpath(path + ".saving"));
+        break;
     }
     const QByteArray before = folder.readBytes(kContestants);
 
@@ -431,8 +565,12 @@ void TestScoring::unsavedScore()
     QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
     QVERIFY2(rig.platform.messages[0].text.startsWith(QStringLiteral("分数未保存！")),
              qPrintable(rig.platform.messages[0].text));
-    // The message says why, not just that it failed.
-    QVERIFY(rig.platform.messages[0].text.size() > QStringLiteral("分数未保存！").size());
+    // The message says what was found, and in which file.
+    QVERIFY2(rig.platform.messages[0].text.contains(reason),
+             qPrintable(rig.platform.messages[0].text));
+    QVERIFY2(
+        rig.platform.messages[0].text.endsWith(QStringLiteral("\n文件：") + QDir::cleanPath(path)),
+        qPrintable(rig.platform.messages[0].text));
     QCOMPARE(rig.text("编辑框分数"), shown);
     QCOMPARE(scoreLabels(rig), four(shown));
     QCOMPARE(rig.console->state().contestantScore, shown.toInt());
@@ -471,7 +609,9 @@ void TestScoring::manualScore()
     typeScore(rig, typed);
     rig.click("按钮13"); // works on any screen, without a draw
     QCOMPARE(scoreLabels(rig), four(score));
-    QCOMPARE(rig.text("编辑框分数"), typed); // kept as typed
+    QCOMPARE(rig.text("编辑框分数"), score); // the score as saved
+    QCOMPARE(rig.window->lineEdit("编辑框分数")->font().pixelSize(), 35); // the design size
+    QVERIFY(scoreBoxShowsWholeText(rig));
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
@@ -562,6 +702,8 @@ void TestScoring::overflow()
         rig.click("按钮13");
     }
     QCOMPARE(scoreLabels(rig), four(score));
+    QCOMPARE(rig.text("编辑框分数"), score); // a typed 99999999999 too: what was saved
+    QVERIFY(scoreBoxShowsWholeText(rig)); // ten digits and a sign in a box made for a few
     QCOMPARE(rig.console->state().contestantScore, score.toInt());
     QCOMPARE(folder.readText(kContestants),
              "1#X#一车间#1.jpg#" + score + "\r\n2#Y#二车间#2.jpg#90");

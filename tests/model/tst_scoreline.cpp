@@ -13,6 +13,7 @@ using orlenza::test::gbk;
 #include <string>
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
+Q_DECLARE_METATYPE(orlenza::LineMismatch)
 
 namespace QTest {
 template<>
@@ -45,6 +46,8 @@ private slots:
     void oldLineIsCurrentContestant();
     void scoreInFile_data();
     void scoreInFile();
+    void classifyMissingLine_data();
+    void classifyMissingLine();
     void applyPoints_data();
     void applyPoints();
     void confirmTwiceWritesOnce();
@@ -253,6 +256,82 @@ void TestScoreLine::scoreInFile()
     QFETCH(std::string, fileText);
     QFETCH(std::optional<std::int32_t>, score);
     QCOMPARE(orlenza::scoreInFile(fileText, "1", "X", gbk("一车间"), "1.jpg"), score);
+}
+
+void TestScoreLine::classifyMissingLine_data()
+{
+    using orlenza::LineMismatch;
+    QTest::addColumn<std::string>("fileText");
+    QTest::addColumn<int>("currentIndex"); // the list position + 1
+    QTest::addColumn<LineMismatch>("kind");
+    QTest::addColumn<int>("lineNumber");
+    QTest::addColumn<std::string>("scoreText");
+
+    // The noted line is 1#X#一车间#1.jpg#100.
+    const std::string other = gbk("2#Y#二车间#2.jpg#90\r\n");
+    QTest::newRow("line there") << other + gbk("1#X#一车间#1.jpg#100") << 2 << LineMismatch::None
+                                << 0 << std::string();
+    QTest::newRow("removed") << other << 1 << LineMismatch::Removed << 0 << std::string();
+    QTest::newRow("empty file") << std::string() << 1 << LineMismatch::Removed << 0
+                                << std::string();
+    QTest::newRow("another number only")
+        << gbk("11#X#一车间#1.jpg#100") << 1 << LineMismatch::Removed << 0 << std::string();
+    QTest::newRow("LF-only breaks: one long line")
+        << gbk("1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90") << 1 << LineMismatch::NotFiveFields << 1
+        << std::string("100\n2");
+    QTest::newRow("changed") << other + gbk("1#X#一车间#1.jpg#105") << 2 << LineMismatch::Changed
+                             << 2 << std::string("105");
+    QTest::newRow("sixth field") << gbk("1#X#一车间#1.jpg#100#备注") << 1
+                                 << LineMismatch::NotFiveFields << 1 << std::string("100");
+    QTest::newRow("four fields") << gbk("1#X#一车间#1.jpg") << 1 << LineMismatch::NotFiveFields << 1
+                                 << std::string();
+    QTest::newRow("leading zero") << gbk("1#X#一车间#1.jpg#0100") << 1
+                                  << LineMismatch::ScoreNotPlain << 1 << std::string("0100");
+    QTest::newRow("plus sign") << gbk("1#X#一车间#1.jpg#+100") << 1 << LineMismatch::ScoreNotPlain
+                               << 1 << std::string("+100");
+    QTest::newRow("trailing blank") << gbk("1#X#一车间#1.jpg#100 ") << 1
+                                    << LineMismatch::ScoreNotPlain << 1 << std::string("100 ");
+    QTest::newRow("leading blank") << gbk("1#X#一车间#1.jpg# 100") << 1
+                                   << LineMismatch::ScoreNotPlain << 1 << std::string(" 100");
+    QTest::newRow("beyond 32 bits")
+        << gbk("1#X#一车间#1.jpg#99999999999") << 1 << LineMismatch::ScoreNotPlain << 1
+        << std::string("99999999999");
+    QTest::newRow("minus zero") << gbk("1#X#一车间#1.jpg#-0") << 1 << LineMismatch::ScoreNotPlain
+                                << 1 << std::string("-0");
+    QTest::newRow("empty score") << gbk("1#X#一车间#1.jpg#") << 1 << LineMismatch::ScoreNotPlain
+                                 << 1 << std::string();
+    QTest::newRow("lowest integer is plain")
+        << gbk("1#X#一车间#1.jpg#-2147483648") << 1 << LineMismatch::Changed << 1
+        << std::string("-2147483648");
+    // The line numbers count every line, empty ones too; the current index
+    // counts the non-empty ones, as the list does.
+    QTest::newRow("line number counts empty lines")
+        << gbk("\r\n2#Y#二车间#2.jpg#90\r\n\r\n1#X#一车间#1.jpg#0100\r\n") << 2
+        << LineMismatch::ScoreNotPlain << 4 << std::string("0100");
+    // One contestant on two lines: the line at the current position tells.
+    const std::string twice = gbk("1#X#一车间#1.jpg#50\r\n\r\n1#X#一车间#1.jpg#0100");
+    QTest::newRow("twice, current is the second")
+        << twice << 2 << LineMismatch::ScoreNotPlain << 3 << std::string("0100");
+    QTest::newRow("twice, current is the first")
+        << twice << 1 << LineMismatch::Changed << 1 << std::string("50");
+    QTest::newRow("twice, current is another's line")
+        << other + twice << 1 << LineMismatch::Changed << 2 << std::string("50");
+    QTest::newRow("twice, current past the end")
+        << twice << 9 << LineMismatch::Changed << 1 << std::string("50");
+}
+
+void TestScoreLine::classifyMissingLine()
+{
+    QFETCH(std::string, fileText);
+    QFETCH(int, currentIndex);
+    QFETCH(orlenza::LineMismatch, kind);
+    QFETCH(int, lineNumber);
+    QFETCH(std::string, scoreText);
+    const orlenza::MissingLine found = orlenza::classifyMissingLine(
+        fileText, gbk("1#X#一车间#1.jpg#100"), std::size_t(currentIndex));
+    QCOMPARE(found.kind, kind);
+    QCOMPARE(found.lineNumber, std::size_t(lineNumber));
+    QCOMPARE(found.scoreText, scoreText);
 }
 
 void TestScoreLine::applyPoints_data()
