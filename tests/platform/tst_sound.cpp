@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -284,13 +285,13 @@ private:
 };
 
 // The child run of countdownIsHeardOnTime: a countdown from 6 on the real
-// console and platform, started at the time given, with sounds of the format
-// given. Prints each request as "request <ms> <file>".
+// console and platform, with sounds of the format given, started at the time
+// read from standard input once it has said "ready". Prints each request as
+// "request <ms> <file>".
 int countdownChild()
 {
     const int bits = qEnvironmentVariableIntValue("ORLENZA_SOUND_BITS");
     const auto coding = Coding(qEnvironmentVariableIntValue("ORLENZA_SOUND_CODING"));
-    const double start = qEnvironmentVariable("ORLENZA_SOUND_START").toDouble();
     ContestFolder folder;
     folder.writeBytes(QStringLiteral("sounds/notice.wav"),
                       wavFile(tone(880, kNoticeSeconds, kRate), 1, kRate, bits, coding));
@@ -302,6 +303,13 @@ int countdownChild()
     Console console(window, platform);
     window.show();
     QCoreApplication::processEvents();
+    // Ready; the start time comes back on standard input.
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[64] = {};
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    const double start = std::strtod(line, nullptr);
     while (RoomPlatform::nowMs() < start)
         QThread::usleep(500);
     console.state().remainingSeconds = 6;
@@ -438,7 +446,6 @@ void TestSound::countdownIsHeardOnTime()
     Recording room(*m_server);
     QVERIFY(room.started());
     QTRY_VERIFY(room.frames() > kRate / 10);
-    const double start = RoomPlatform::nowMs() + 2000;
     std::vector<std::unique_ptr<QProcess>> children;
     for (int k = 0; k < 3; ++k) {
         auto child = std::make_unique<QProcess>();
@@ -446,11 +453,21 @@ void TestSound::countdownIsHeardOnTime()
         env.insert(QStringLiteral("ORLENZA_SOUND_CHILD"), QStringLiteral("countdown"));
         env.insert(QStringLiteral("ORLENZA_SOUND_BITS"), QString::number(formats[k].bits));
         env.insert(QStringLiteral("ORLENZA_SOUND_CODING"), QString::number(int(formats[k].coding)));
-        env.insert(QStringLiteral("ORLENZA_SOUND_START"),
-                   QString::number(start + k * kStaggerMs, 'f', 3));
         child->setProcessEnvironment(env);
         child->start(QCoreApplication::applicationFilePath(), {});
         children.push_back(std::move(child));
+    }
+    // Started together once all three are ready, however long each took.
+    for (auto &child : children) {
+        while (!child->canReadLine())
+            QVERIFY(child->waitForReadyRead(30000));
+        QCOMPARE(child->readLine(), QByteArray("ready\n"));
+    }
+    const double start = RoomPlatform::nowMs() + 200;
+    for (int k = 0; k < 3; ++k) {
+        QProcess &child = *children[std::size_t(k)];
+        child.write(QByteArray::number(start + k * kStaggerMs, 'f', 3) + '\n');
+        QVERIFY(child.waitForBytesWritten(5000));
     }
     struct Asked
     {
