@@ -608,17 +608,28 @@ void TestSound::noDeviceNeitherHangsNorKeeps()
     ContestFolder folder;
     folder.writeBytes(QStringLiteral("sounds/stop.wav"),
                       wavFile(tone(440, kStopSeconds, kRate), 1, kRate, 16, Coding::Pcm));
+    const QString stop = folder.file(QStringLiteral("sounds/stop.wav"));
     QElapsedTimer clock;
     clock.start();
-    auto player = std::make_unique<SoundPlayer>();
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer call;
-        call.start();
-        player->play(folder.file(QStringLiteral("sounds/stop.wav")));
-        QVERIFY(call.elapsed() < 50);
+    {
+        // As the console plays: through the platform. No sound object stays
+        // behind once the sound's length has passed.
+        QtPlatform platform;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer call;
+            call.start();
+            platform.playSound(stop);
+            QVERIFY(call.elapsed() < 50);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(platform.findChildren<QObject *>().size(), qsizetype(0),
+                                  int(kStopSeconds * 1000) + 2000);
     }
-    QCOMPARE(player->playingCount(), 0);
-    player.reset();
+    {
+        SoundPlayer player;
+        for (int i = 0; i < 5; ++i)
+            player.play(stop);
+        QCOMPARE(player.playingCount(), 0);
+    }
     QVERIFY(clock.elapsed() < 10000);
 }
 
