@@ -23,6 +23,11 @@
 #include <cstring>
 #include <numbers>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 using namespace orlenza;
 using namespace orlenza::test;
 
@@ -33,6 +38,16 @@ using namespace orlenza::test;
 namespace {
 
 constexpr int kRate = 44100;
+
+// A process started here ends with the test, also when the test is killed.
+void endWithTest(QProcess &process)
+{
+#ifdef Q_OS_LINUX
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#else
+    Q_UNUSED(process);
+#endif
+}
 
 enum class Coding { Pcm, Float };
 
@@ -138,8 +153,11 @@ public:
         daemon.setProcessEnvironment(m_env);
         daemon.setProcessChannelMode(QProcess::MergedChannels);
         // As root the server warns that it is meant for one user, and runs.
+        // Killed at the end; should the test die first, the server leaves by
+        // itself 10 s after its last client (the test leaves it without one
+        // only for moments).
         daemon.start(m_pulseaudio,
-                     { QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=-1"),
+                     { QStringLiteral("--daemonize=yes"), QStringLiteral("--exit-idle-time=10"),
                        QStringLiteral("-n"), QStringLiteral("--log-level=error"),
                        QStringLiteral("--load=module-null-sink sink_name=room"),
                        QStringLiteral("--load=module-native-protocol-unix") });
@@ -190,6 +208,7 @@ public:
         : m_file(m_dir.filePath(QStringLiteral("room.wav")))
     {
         m_parec.setProcessEnvironment(server.environment());
+        endWithTest(m_parec);
         m_parec.start(server.parec(),
                       { QStringLiteral("-d"), QStringLiteral("room.monitor"),
                         QStringLiteral("--file-format=wav"), QStringLiteral("--format=s16le"),
@@ -454,6 +473,7 @@ void TestSound::countdownIsHeardOnTime()
         env.insert(QStringLiteral("ORLENZA_SOUND_BITS"), QString::number(formats[k].bits));
         env.insert(QStringLiteral("ORLENZA_SOUND_CODING"), QString::number(int(formats[k].coding)));
         child->setProcessEnvironment(env);
+        endWithTest(*child);
         child->start(QCoreApplication::applicationFilePath(), {});
         children.push_back(std::move(child));
     }
