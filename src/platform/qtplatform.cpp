@@ -1,11 +1,12 @@
 #include "qtplatform.h"
 
+#include "soundplayer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QShowEvent>
-#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 
@@ -16,8 +17,11 @@ namespace orlenza {
 QtPlatform::QtPlatform(QObject *parent)
     : QObject(parent)
     , m_random(std::random_device {}())
+    , m_sound(std::make_unique<SoundPlayer>())
 {
 }
+
+QtPlatform::~QtPlatform() = default;
 
 QString QtPlatform::programDirectory()
 {
@@ -98,19 +102,7 @@ void QtPlatform::pause(int milliseconds)
 
 void QtPlatform::playSound(const QString &path)
 {
-    // The file is read afresh at every playing. The effect deletes itself when
-    // it has finished or could not be loaded.
-    auto *effect = new QSoundEffect(this);
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-            effect->deleteLater();
-    });
-    effect->setSource(QUrl::fromLocalFile(path));
-    effect->play();
+    m_sound->play(path);
 }
 
 void QtPlatform::reseedRandom()

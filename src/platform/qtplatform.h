@@ -3,18 +3,20 @@
 #include "platform.h"
 
 #include <QObject>
+#include <memory>
 #include <random>
-
-class QSoundEffect;
 
 namespace orlenza {
 
-// The platform as the real program uses it: Qt's message box, sound effects
-// and desktop services.
+class SoundPlayer;
+
+// The platform as the real program uses it: Qt's message box, the sound
+// player and desktop services.
 class QtPlatform : public QObject, public Platform
 {
 public:
     explicit QtPlatform(QObject *parent = nullptr);
+    ~QtPlatform() override;
 
     QString programDirectory() override;
     void messageBox(const QString &text, const QString &title) override;
@@ -26,6 +28,7 @@ public:
 
 private:
     std::mt19937 m_random;
+    std::unique_ptr<SoundPlayer> m_sound;
 };
 
 } // namespace orlenza
