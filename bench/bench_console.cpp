@@ -5,6 +5,7 @@
 
 #include "largecontest.h"
 
+#include "canvas.h"
 #include "console.h"
 #include "contestfiles.h"
 #include "fakeplatform.h"
@@ -31,8 +32,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 using namespace orlenza;
@@ -126,7 +127,8 @@ std::vector<std::string> rawSplit(std::string_view text, std::string_view at)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t pos; (pos = text.find(at, start)) != std::string_view::npos; start = pos + at.size())
+    for (std::size_t pos; (pos = text.find(at, start)) != std::string_view::npos;
+         start = pos + at.size())
         parts.emplace_back(text.substr(start, pos - start));
     parts.emplace_back(text.substr(start));
     return parts;
@@ -138,8 +140,9 @@ void BM_LoadFloor_ReadAndSplit(benchmark::State &state)
 {
     const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
     const std::string skin = ContestFiles::skinSubPath("蓝色风格");
-    const char *const pictures[] = {"比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                    "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg"};
+    const char *const pictures[]
+        = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+            "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
     const bool decode = state.range(0) != 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(rawRead(f.settingsFile()));
@@ -159,7 +162,11 @@ void BM_LoadFloor_ReadAndSplit(benchmark::State &state)
         benchmark::DoNotOptimize(bank);
     }
 }
-BENCHMARK(BM_LoadFloor_ReadAndSplit)->Arg(0)->Arg(1)->ArgName("decodePictures")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor_ReadAndSplit)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("decodePictures")
+    ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ questions
 
@@ -201,7 +208,8 @@ void BM_Draw(benchmark::State &state)
             state.ResumeTiming();
         }
         // Spread over the pool: a draw near its start and its end costs alike.
-        rig.platform.scriptedRandom = {int(1 + (n++ * 7919) % rig.console.state().questionPool.size())};
+        rig.platform.scriptedRandom
+            = { int(1 + (n++ * 7919) % rig.console.state().questionPool.size()) };
         rig.console.drawClicked();
         if (withFrame)
             QCoreApplication::processEvents();
@@ -241,34 +249,66 @@ BENCHMARK(BM_ScoreWriteBack_DiskOnly)->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ ranking
 
-void BM_Ranking(benchmark::State &state)
-{
-    Rig &rig = largeRig();
-    const bool withFrame = state.range(0) != 0;
-    for (auto _ : state) {
-        rig.console.rankingClicked();
-        if (withFrame)
-            QCoreApplication::processEvents();
-    }
-    state.counters["contestants"] = double(rig.console.state().contestantLines.size());
-}
-BENCHMARK(BM_Ranking)->Arg(0)->Arg(1)->ArgName("withFrame")->Unit(benchmark::kMillisecond);
-
-// The chart of a contest of a size seen on stage: the first 50 contestants.
-void BM_Ranking50(benchmark::State &state)
+// The chart of the first n contestants of the large contest, up to the
+// frame that shows it on both halves. The first click (not timed) draws the
+// whole chart; the timed ones draw it again over itself, as a repeated click
+// does. changed:1 gives one contestant another score before every click (off
+// the clock), as a confirmed score does between two charts; full:1 has every
+// canvas cleared first, so the whole chart is painted (its texts already
+// shaped by the first click).
+void rankingBenchmark(benchmark::State &state, bool changed, bool full)
 {
     Rig &rig = largeRig();
     orlenza::TextList &lines = rig.console.state().contestantLines;
     const orlenza::TextList all = lines;
-    lines.resize(std::min<std::size_t>(lines.size(), 50));
+    lines.resize(std::min<std::size_t>(lines.size(), std::size_t(state.range(0))));
+    const std::string line = lines[lines.size() / 2];
+    const std::size_t cut = line.rfind('#') + 1;
+    rig.console.rankingClicked();
+    QCoreApplication::processEvents();
+    int n = 0;
     for (auto _ : state) {
+        if (changed || full) {
+            state.PauseTiming();
+            if (changed)
+                lines[lines.size() / 2] = line.substr(0, cut) + std::to_string(n++ % 400);
+            if (full)
+                for (const char *name : { "画板1", "右画板1", "画板2", "右画板2" })
+                    rig.window.canvas(QString::fromUtf8(name))->clear();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
         rig.console.rankingClicked();
         QCoreApplication::processEvents();
     }
-    state.counters["contestants"] = double(lines.size());
     lines = all;
 }
-BENCHMARK(BM_Ranking50)->Unit(benchmark::kMillisecond);
+
+void BM_Ranking(benchmark::State &state)
+{
+    rankingBenchmark(state, false, false);
+}
+BENCHMARK(BM_Ranking)->Arg(50)->Arg(1000)->ArgName("contestants")->Unit(benchmark::kMillisecond);
+
+void BM_Ranking_OneScoreChanged(benchmark::State &state)
+{
+    rankingBenchmark(state, true, false);
+}
+BENCHMARK(BM_Ranking_OneScoreChanged)
+    ->Arg(50)
+    ->Arg(1000)
+    ->ArgName("contestants")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Ranking_WholeChart(benchmark::State &state)
+{
+    rankingBenchmark(state, false, true);
+}
+BENCHMARK(BM_Ranking_WholeChart)
+    ->Arg(50)
+    ->Arg(1000)
+    ->ArgName("contestants")
+    ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ start-up
 
@@ -294,8 +334,9 @@ FirstFrame runToFirstFrame(const char *program)
     const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
     if (words.size() != 3 || words[0] != "frame")
         qFatal("%s gave no frame report", program);
-    const auto frameAt = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(words[1].toLongLong()));
-    return {std::chrono::duration<double>(frameAt - start).count(), words[2].toDouble()};
+    const auto frameAt
+        = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(words[1].toLongLong()));
+    return { std::chrono::duration<double>(frameAt - start).count(), words[2].toDouble() };
 }
 
 void startUpBenchmark(benchmark::State &state, const char *program)
@@ -318,8 +359,17 @@ void BM_StartUp_Floor(benchmark::State &state)
 {
     startUpBenchmark(state, ORLENZA_FLOOR);
 }
-BENCHMARK(BM_StartUp_Floor)->UseManualTime()->Iterations(15)->Repetitions(3)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp_Program)->UseManualTime()->Iterations(15)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp_Floor)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp_Program)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ countdown
 
@@ -336,14 +386,16 @@ void countdown_drift(benchmark::State &state)
         rig.console.state().remainingSeconds = seconds;
         QEventLoop loop;
         // Connected after the console's own handler, so it sees the tick's result.
-        const auto connection = QObject::connect(rig.window.countdownTimer(), &QTimer::timeout, &loop, [&] {
-            if (rig.console.state().remainingSeconds <= 0)
-                loop.quit();
-        });
+        const auto connection
+            = QObject::connect(rig.window.countdownTimer(), &QTimer::timeout, &loop, [&] {
+                  if (rig.console.state().remainingSeconds <= 0)
+                      loop.quit();
+              });
         const auto start = std::chrono::steady_clock::now();
         rig.window.button(QStringLiteral("按钮11"))->click();
         loop.exec();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wall
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         QObject::disconnect(connection);
         state.SetIterationTime(wall);
         drift = (wall - seconds) * 1000.0;

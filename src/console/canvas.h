@@ -2,14 +2,20 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace orlenza {
+
+struct ChartRect;
 
 // A drawing surface that keeps what is drawn on it in an image of its own
 // and shows it again whenever it is uncovered.
@@ -47,22 +53,72 @@ public:
     void begin();
     void end();
 
+    // A whole new picture: the bare background and the shapes drawn from
+    // beginScene() to endScene(), in their order. The canvas remembers the
+    // picture it last drew this way and paints again only where the new one
+    // differs from it, with every shape that reaches there, so the image
+    // comes out as if the canvas had been cleared and every shape drawn.
+    void beginScene();
+    // name: what the picture shows, for showsScene(); empty for none.
+    void endScene(const std::string &name = {});
+    // Whether the canvas shows the picture last drawn under this name, with
+    // nothing drawn or cleared since.
+    bool showsScene(const std::string &name) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A text shaped once for a font: its glyphs placed on a baseline at 0,0
+    // and the box its pixels may reach.
+    struct ShapedText
+    {
+        QList<QGlyphRun> runs;
+        QRect reach;
+    };
+    // One shape of a scene, with the style it is drawn in.
+    struct Shape
+    {
+        enum class Kind { Fill, Glyphs, Writing };
+        Kind kind = Kind::Fill;
+        QRect reach; // the pixels it may change, within the canvas
+        QRect rect; // a fill: its pixels
+        QPoint baseline; // a text: where its baseline starts
+        std::shared_ptr<const ShapedText> glyphs; // a shaped text
+        QString text; // a text the painter writes each time, in font
+        QFont font;
+        QPen pen;
+        QBrush brush;
+        QColor colour; // a text's colour
+
+        bool operator==(const Shape &other) const;
+    };
+
     QPainter &painter();
+    std::shared_ptr<const ShapedText> shaped(const QString &text);
+    void paintScene(QPainter &p, const QRect &area,
+                    const std::vector<std::vector<ChartRect>> &visible) const;
 
     QColor m_background;
     QImage m_image;
     QPen m_pen;
     QBrush m_brush;
     QFont m_font;
+    QString m_fontKey;
     int m_ascent = 0;
     bool m_textStyleSet = false; // the open drawing has the text font and colour already
     std::unique_ptr<QPainter> m_painter; // open between begin() and end()
     QColor m_textColour;
+
+    bool m_recording = false; // between beginScene() and endScene()
+    bool m_sceneShown = false; // the image is m_shown's picture, nothing drawn since
+    std::vector<Shape> m_shown;
+    std::string m_shownName;
+    std::vector<Shape> m_scene;
+    // Shaped texts by font and text. Texts come back from one drawing to the
+    // next, and shaping costs more than painting the glyphs.
+    QHash<QString, QHash<QString, std::shared_ptr<const ShapedText>>> m_shapedTexts;
 };
 
 } // namespace orlenza
