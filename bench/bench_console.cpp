@@ -227,9 +227,11 @@ void BM_ScoreWriteBack(benchmark::State &state)
     rig.console.overviewClicked();
     rig.window.listBox(QStringLiteral("列表框选手"))->selectByOperator(499);
     rig.console.state().questionPoints = 10;
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         rig.console.addClicked();
         rig.console.confirmClicked();
+        QCoreApplication::processEvents(); // the frame that shows the new score
     }
     if (!rig.platform.messages.isEmpty())
         state.SkipWithError("the score write-back reported a failure");

@@ -211,8 +211,7 @@ void Console::refreshContestantList()
         items << shown(fieldAt(fields, 1)) + QStringLiteral("号 ") + shown(fieldAt(fields, 2))
                 + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分");
     }
-    list->clear();
-    list->addItems(items);
+    list->setItemTexts(items);
     list->setSelection(remembered);
 }
 

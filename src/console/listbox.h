@@ -18,6 +18,11 @@ public:
     int selection() const { return currentRow(); }
     void setSelection(int position);
 
+    // The items become these texts, as clear() and addItems() would leave
+    // them; items whose text stays are kept, so a large list is refilled
+    // without laying out every item anew.
+    void setItemTexts(const QStringList &texts);
+
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const;
 
@@ -31,9 +36,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     bool m_pressed = false;
+    class ItemSizes;
+    ItemSizes *m_itemSizes = nullptr; // owned as the list's item delegate
 };
 
 } // namespace orlenza
