@@ -10,6 +10,7 @@
 #include "contestfiles.h"
 #include "fakeplatform.h"
 #include "fileio.h"
+#include "gbk.h"
 #include "listbox.h"
 #include "mainwindow.h"
 #include "picturebox.h"
@@ -22,9 +23,13 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 
@@ -312,6 +317,156 @@ BENCHMARK(BM_Ranking_WholeChart)
     ->ArgName("contestants")
     ->Unit(benchmark::kMillisecond);
 
+// ------------------------------------------------------------ settings page
+
+// A data file as the page shows it: GBK decoded, CR LF as line breaks.
+QString pageText(const std::string &bytes)
+{
+    QString text = gbk::decode(bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+// Opening the page on the large contest (its three file boxes filled from
+// the rules, the 1,000 contestants and the 100,000 bank lines), up to the
+// frame that shows it.
+void BM_SettingsOpen(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    for (auto _ : state) {
+        rig.settings.open();
+        QCoreApplication::processEvents();
+    }
+    rig.settings.close();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_SettingsOpen)->Unit(benchmark::kMillisecond);
+
+// Its floor: the same three files read, decoded and handed to bare
+// QPlainTextEdits of the page's sizes in a window of their own, up to its
+// frame.
+void BM_SettingsOpen_Floor(benchmark::State &state)
+{
+    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(0, 0, 1024, 768);
+    QPlainTextEdit rules(&window), contestants(&window), bank(&window);
+    rules.setGeometry(111, 273, 330, 144);
+    contestants.setGeometry(517, 251, 453, 100);
+    bank.setGeometry(517, 540, 453, 123);
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        rules.setPlainText(pageText(readFileText(f.rulesFile())));
+        contestants.setPlainText(pageText(readFileText(f.contestantsFile())));
+        bank.setPlainText(pageText(readFileText(f.bankFile())));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_SettingsOpen_Floor)->Unit(benchmark::kMillisecond);
+
+// The three saves with the page open on the large contest, each with its
+// catching up (the bank: the group list refilled; the contestants: the list
+// refilled; the basic settings: the whole contest loaded again), up to the
+// frame. The message box is the fake's, which returns at once.
+void settingsSave(benchmark::State &state, void (SettingsPage::*save)())
+{
+    Rig &rig = largeRig();
+    rig.settings.open();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        (rig.settings.*save)();
+        QCoreApplication::processEvents();
+    }
+    if (rig.platform.messages.size() != qsizetype(state.iterations()))
+        state.SkipWithError("a save did not report success");
+    rig.platform.messages.clear();
+    rig.settings.close();
+    QCoreApplication::processEvents();
+}
+
+void BM_SettingsSaveBank(benchmark::State &state)
+{
+    settingsSave(state, &SettingsPage::saveQuestionBank);
+}
+void BM_SettingsSaveContestants(benchmark::State &state)
+{
+    settingsSave(state, &SettingsPage::saveContestants);
+}
+void BM_SettingsSaveBasic(benchmark::State &state)
+{
+    settingsSave(state, &SettingsPage::saveBasicSettings);
+}
+
+// The floor of a file save: the text of a bare QPlainTextEdit holding the
+// same file, its line breaks made CR LF, encoded as GBK and written whole
+// (write, fsync, rename).
+void fileSaveFloor(benchmark::State &state, const std::filesystem::path &file)
+{
+    QPlainTextEdit box;
+    box.setPlainText(pageText(readFileText(file)));
+    for (auto _ : state) {
+        QString text = box.toPlainText();
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+        const std::optional<std::string> bytes = gbk::encode(text);
+        if (!bytes || !writeWholeFile(file, *bytes))
+            state.SkipWithError("the floor could not save");
+    }
+}
+
+void BM_SettingsSaveBank_Floor(benchmark::State &state)
+{
+    fileSaveFloor(state, ContestFiles(pathFromUtf8(largeFolder().path().toStdString())).bankFile());
+}
+void BM_SettingsSaveContestants_Floor(benchmark::State &state)
+{
+    fileSaveFloor(state,
+                  ContestFiles(pathFromUtf8(largeFolder().path().toStdString())).contestantsFile());
+}
+BENCHMARK(BM_SettingsSaveBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSaveBank_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSaveContestants)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSaveContestants_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSaveBasic)->Unit(benchmark::kMillisecond);
+
+// Working in the bank box of the open page on the large bank: a typed
+// character (typing:1, in the middle of the bank, then taken back with
+// Backspace) or a page of scrolling down and back (typing:0), each up to its
+// frame.
+void BM_SettingsBankBox(benchmark::State &state)
+{
+    Rig &rig = largeRig();
+    rig.settings.open();
+    QPlainTextEdit *bank = rig.window.find<QPlainTextEdit>(QStringLiteral("编辑框题库"));
+    bank->setFocus();
+    QTextCursor cursor = bank->textCursor();
+    cursor.setPosition(int(bank->document()->characterCount() / 2));
+    bank->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const bool typing = state.range(0) != 0;
+    auto key = [&](int k, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(bank, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(bank, &release);
+    };
+    for (auto _ : state) {
+        if (typing) {
+            key(Qt::Key_A, QStringLiteral("a"));
+            QCoreApplication::processEvents();
+            key(Qt::Key_Backspace, QString());
+        } else {
+            key(Qt::Key_PageDown, QString());
+            QCoreApplication::processEvents();
+            key(Qt::Key_PageUp, QString());
+        }
+        QCoreApplication::processEvents();
+    }
+    rig.settings.close();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_SettingsBankBox)->Arg(0)->Arg(1)->ArgName("typing")->Unit(benchmark::kMillisecond);
+
 // ------------------------------------------------------------ start-up
 
 // Wall time from starting the process to its first painted frame, and its
@@ -322,12 +477,15 @@ struct FirstFrame
     double peakKiB = 0;
 };
 
-FirstFrame runToFirstFrame(const char *program)
+FirstFrame runToFirstFrame(const char *program, const QString &contest = demoDirectory(),
+                           bool openSettings = false)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("ORLENZA_DEMO_DIR"), demoDirectory());
+    environment.insert(QStringLiteral("ORLENZA_DEMO_DIR"), contest);
+    if (openSettings)
+        environment.insert(QStringLiteral("ORLENZA_PROBE_OPEN_SETTINGS"), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     const auto start = std::chrono::steady_clock::now();
     child.start(QString::fromUtf8(program), {});
@@ -371,6 +529,30 @@ BENCHMARK(BM_StartUp_Program)
     ->UseManualTime()
     ->Iterations(15)
     ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Peak memory (VmHWM) of the program's start-up path at its first frame, on
+// the demo contest or the large one, with the settings page opened before
+// the window is shown (its three file boxes filled) or not. One run each;
+// the figure is the counter peakMiB, the time is that of the run.
+void BM_PeakMemory(benchmark::State &state)
+{
+    const bool large = state.range(0) != 0;
+    const bool settings = state.range(1) != 0;
+    const QString contest = large ? largeFolder().path() : demoDirectory();
+    double peak = 0;
+    for (auto _ : state) {
+        const FirstFrame f = runToFirstFrame(ORLENZA_PROBE, contest, settings);
+        state.SetIterationTime(f.seconds);
+        peak = std::max(peak, f.peakKiB);
+    }
+    state.counters["peakMiB"] = peak / 1024.0;
+}
+BENCHMARK(BM_PeakMemory)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "large", "settingsOpen" })
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 // ------------------------------------------------------------ countdown
