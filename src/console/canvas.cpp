@@ -42,11 +42,16 @@ bool isPlainFill(const QPen &pen, const QBrush &brush)
 
 } // namespace
 
-bool Canvas::Shape::operator==(const Shape &other) const
+QRect Canvas::placed(const QRect &box, const QPoint &at) const
 {
-    return kind == other.kind && reach == other.reach && rect == other.rect
-        && baseline == other.baseline && glyphs == other.glyphs && text == other.text
-        && font == other.font && pen == other.pen && brush == other.brush && colour == other.colour;
+    // In 64 bits: a text may start far outside the canvas.
+    const qint64 left = qMax<qint64>(qint64(box.left()) + at.x(), 0);
+    const qint64 top = qMax<qint64>(qint64(box.top()) + at.y(), 0);
+    const qint64 right = qMin<qint64>(qint64(box.right()) + at.x(), width() - 1);
+    const qint64 bottom = qMin<qint64>(qint64(box.bottom()) + at.y(), height() - 1);
+    if (left > right || top > bottom)
+        return {};
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
 }
 
 Canvas::Canvas(const QColor &background, QWidget *parent)
@@ -64,6 +69,7 @@ void Canvas::setTextFont(const QFont &font)
 {
     m_font = font;
     m_fontKey = font.key();
+    m_fontTexts = &m_shapedTexts[m_fontKey];
     m_ascent = QFontMetrics(m_font).ascent();
     m_textStyleSet = false;
 }
@@ -122,13 +128,13 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
         return;
     if (m_recording) {
         Shape shape;
-        shape.kind = Shape::Kind::Fill;
         shape.rect = QRect(l, t, r - l, b - t);
         shape.reach = shape.rect & rect();
         if (shape.reach.isEmpty())
             return;
-        shape.pen = m_pen;
-        shape.brush = m_brush;
+        if (!m_fillStyle)
+            m_fillStyle = std::make_shared<const FillStyle>(FillStyle { m_pen, m_brush });
+        shape.fill = m_fillStyle;
         m_scene.push_back(std::move(shape));
         return;
     }
@@ -161,18 +167,9 @@ void Canvas::drawText(int x, int y, const QString &text)
     if (m_recording) {
         Shape shape;
         shape.baseline = QPoint(x, int(baseline));
-        shape.colour = m_textColour;
-        if (isPlainLine(text)) {
-            shape.kind = Shape::Kind::Glyphs;
-            shape.glyphs = shaped(text);
-            shape.reach = shape.glyphs->reach.translated(shape.baseline) & rect();
-        } else {
-            // Written by the painter each time; it may reach anywhere.
-            shape.kind = Shape::Kind::Writing;
-            shape.text = text;
-            shape.font = m_font;
-            shape.reach = rect();
-        }
+        shape.colour = m_textColour.rgba();
+        shape.text = shaped(text);
+        shape.reach = shape.text->byPainter ? rect() : placed(shape.text->reach, shape.baseline);
         if (!shape.reach.isEmpty())
             m_scene.push_back(std::move(shape));
         return;
@@ -206,12 +203,21 @@ void Canvas::resizeEvent(QResizeEvent *event)
 
 std::shared_ptr<const Canvas::ShapedText> Canvas::shaped(const QString &text)
 {
-    QHash<QString, std::shared_ptr<const ShapedText>> &texts = m_shapedTexts[m_fontKey];
+    QHash<QString, std::shared_ptr<const ShapedText>> &texts = *m_fontTexts;
     if (const auto it = texts.constFind(text); it != texts.constEnd())
         return *it;
     if (texts.size() >= kMaxShapedTexts)
         texts.clear();
     auto s = std::make_shared<ShapedText>();
+    if (!isPlainLine(text)) {
+        // Written by the painter each time; it may reach anywhere.
+        s->byPainter = true;
+        s->text = text;
+        s->font = m_font;
+        s->reach = QRect(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21);
+        texts.insert(text, s);
+        return s;
+    }
     // One line, left to right, as the painter writes a text at a point.
     QTextLayout layout(text, m_font);
     QTextOption option;
@@ -268,8 +274,9 @@ void Canvas::endScene(const std::string &name)
     bool cover = true;
     std::vector<ChartRect> fills;
     for (const Shape &s : scene)
-        if (s.kind == Shape::Kind::Fill) {
-            cover = cover && isPlainFill(s.pen, s.brush) && s.brush.color().alpha() == 255;
+        if (s.fill) {
+            cover = cover && isPlainFill(s.fill->pen, s.fill->brush)
+                && s.fill->brush.color().alpha() == 255;
             fills.push_back(
                 { s.rect.left(), s.rect.top(), s.rect.right() + 1, s.rect.bottom() + 1 });
         }
@@ -320,38 +327,31 @@ void Canvas::paintScene(QPainter &p, const QRect &area,
     p.fillRect(area, m_background);
     std::size_t fill = 0;
     for (const Shape &s : m_shown) {
-        switch (s.kind) {
-        case Shape::Kind::Fill: {
+        if (s.fill) {
             const std::vector<ChartRect> &parts = visible[fill++];
             if (!s.reach.intersects(area))
-                break;
-            const bool plain = isPlainFill(s.pen, s.brush);
+                continue;
             for (const ChartRect &part : parts) {
                 const QRect r
                     = QRect(part.left, part.top, part.right - part.left, part.bottom - part.top)
                     & area;
                 if (!r.isEmpty())
-                    p.fillRect(r, s.brush);
+                    p.fillRect(r, s.fill->brush);
             }
-            if (!plain && s.pen.style() != Qt::NoPen) {
-                p.setPen(s.pen);
+            if (!isPlainFill(s.fill->pen, s.fill->brush) && s.fill->pen.style() != Qt::NoPen) {
+                p.setPen(s.fill->pen);
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(s.rect.adjusted(0, 0, -1, -1));
             }
-            break;
-        }
-        case Shape::Kind::Glyphs:
-            if (!s.reach.intersects(area))
-                break;
-            p.setPen(s.colour);
-            for (const QGlyphRun &run : s.glyphs->runs)
-                p.drawGlyphRun(QPointF(s.baseline), run);
-            break;
-        case Shape::Kind::Writing:
-            p.setFont(s.font);
-            p.setPen(s.colour);
-            p.drawText(s.baseline, s.text);
-            break;
+        } else if (s.reach.intersects(area)) {
+            p.setPen(QColor::fromRgba(s.colour));
+            if (s.text->byPainter) {
+                p.setFont(s.text->font);
+                p.drawText(s.baseline, s.text->text);
+            } else {
+                for (const QGlyphRun &run : s.text->runs)
+                    p.drawGlyphRun(QPointF(s.baseline), run);
+            }
         }
     }
 }

@@ -31,8 +31,16 @@ public:
     // Back to the bare background.
     void clear();
 
-    void setPen(const QPen &pen) { m_pen = pen; }
-    void setBrush(const QBrush &brush) { m_brush = brush; }
+    void setPen(const QPen &pen)
+    {
+        m_pen = pen;
+        m_fillStyle.reset();
+    }
+    void setBrush(const QBrush &brush)
+    {
+        m_brush = brush;
+        m_fillStyle.reset();
+    }
     void setTextFont(const QFont &font);
     void setTextColour(const QColor &colour)
     {
@@ -71,31 +79,45 @@ protected:
 
 private:
     // A text shaped once for a font: its glyphs placed on a baseline at 0,0
-    // and the box its pixels may reach.
+    // and the box its pixels may reach; or, for a text that only the painter
+    // writes right (see isPlainLine), the text and the font to write it in.
     struct ShapedText
     {
         QList<QGlyphRun> runs;
         QRect reach;
+        bool byPainter = false;
+        QString text;
+        QFont font;
+    };
+    // The pen and brush of a fill.
+    struct FillStyle
+    {
+        QPen pen;
+        QBrush brush;
     };
     // One shape of a scene, with the style it is drawn in.
     struct Shape
     {
-        enum class Kind { Fill, Glyphs, Writing };
-        Kind kind = Kind::Fill;
         QRect reach; // the pixels it may change, within the canvas
         QRect rect; // a fill: its pixels
         QPoint baseline; // a text: where its baseline starts
-        std::shared_ptr<const ShapedText> glyphs; // a shaped text
-        QString text; // a text the painter writes each time, in font
-        QFont font;
-        QPen pen;
-        QBrush brush;
-        QColor colour; // a text's colour
+        std::shared_ptr<const ShapedText> text; // a text; none for a fill
+        std::shared_ptr<const FillStyle> fill; // a fill's style
+        QRgb colour = 0; // a text's colour
 
-        bool operator==(const Shape &other) const;
+        bool operator==(const Shape &other) const
+        {
+            return reach == other.reach && rect == other.rect && baseline == other.baseline
+                && text == other.text && colour == other.colour
+                && (fill == other.fill
+                    || (fill && other.fill && fill->pen == other.fill->pen
+                        && fill->brush == other.fill->brush));
+        }
     };
 
     QPainter &painter();
+    // A text's box placed at a point, within the canvas.
+    QRect placed(const QRect &box, const QPoint &at) const;
     std::shared_ptr<const ShapedText> shaped(const QString &text);
     void paintScene(QPainter &p, const QRect &area,
                     const std::vector<std::vector<ChartRect>> &visible) const;
@@ -119,6 +141,8 @@ private:
     // Shaped texts by font and text. Texts come back from one drawing to the
     // next, and shaping costs more than painting the glyphs.
     QHash<QString, QHash<QString, std::shared_ptr<const ShapedText>>> m_shapedTexts;
+    QHash<QString, std::shared_ptr<const ShapedText>> *m_fontTexts = nullptr; // the font's own
+    std::shared_ptr<const FillStyle> m_fillStyle; // the pen and brush now, once shared
 };
 
 } // namespace orlenza

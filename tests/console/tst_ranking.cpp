@@ -485,6 +485,11 @@ void TestRanking::pictureAsDrawnPlainly_data()
     QTest::newRow("fewer contestants") << crowd300 << crowd(120, 0) << 60;
     QTest::newRow("more contestants") << crowd(120, 0) << crowd300 << 60;
     QTest::newRow("other bar width and fonts") << crowd300 << crowd300 << 13;
+    QTest::newRow("tabs, control characters, a lone CR, the euro sign")
+        << kFour
+        << QStringLiteral("1#甲\t乙#A#1.jpg#100\r\n2#A\u0001B#B#2.jpg#80\r\n3#C\rD#C#3.jpg#6\t0\r\n"
+                          "4#€ 5#D#4.jpg#40")
+        << 60;
     QTest::newRow("down to none") << crowd(20, 0) << QString() << 60;
 }
 
