@@ -696,9 +696,8 @@ void Console::rankingClicked()
     Canvas *all[] = { bars[0], bars[1], strips[0], strips[1] };
     // The chart is all a matter of these inputs: when the canvases show the
     // chart of the same ones, with nothing drawn since, it stands there already.
-    std::string inputs = std::to_string(m_state.barWidth) + '|'
-        + std::to_string(m_state.barLabelFontSize) + '|'
-        + std::to_string(TransparentLabel::kMaxFontPixels);
+    std::string inputs
+        = std::to_string(m_state.barWidth) + '|' + std::to_string(m_state.barLabelFontSize);
     for (const std::string &line : m_state.contestantLines)
         (inputs += '\n') += line;
     if (std::all_of(std::begin(all), std::end(all),
