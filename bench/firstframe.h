@@ -55,7 +55,8 @@ private:
             std::fclose(status);
         }
         std::printf("frame %lld %ld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                     peakKiB);
         std::fflush(stdout);
         _exit(0);

@@ -45,9 +45,10 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString skin = qEnvironmentVariable("ORLENZA_DEMO_DIR") + QStringLiteral("/skin/蓝色风格/");
-    const char *const files[] = {"比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                 "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg"};
+    const QString skin
+        = qEnvironmentVariable("ORLENZA_DEMO_DIR") + QStringLiteral("/skin/蓝色风格/");
+    const char *const files[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+                                  "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
     QWidget window(nullptr, Qt::FramelessWindowHint);
     window.setGeometry(0, 0, 2048, 768);
     for (int half = 0; half < 2; ++half) {

@@ -42,22 +42,23 @@ void copyTree(const QString &from, const QString &to, const QString &relative)
 
 void writeLargeContest(const QString &folder, const QString &demo)
 {
-    for (const char *tree : {"data", "skin", "选手照片", "自定义界面", "sounds"})
+    for (const char *tree : { "data", "skin", "选手照片", "自定义界面", "sounds" })
         copyTree(demo, folder, QString::fromUtf8(tree));
 
     QByteArray bank;
-    const QString kinds[] = {QStringLiteral("客观题#选择题"), QStringLiteral("主观题#简答题")};
+    const QString kinds[] = { QStringLiteral("客观题#选择题"), QStringLiteral("主观题#简答题") };
     for (int i = 1; i <= kBankLines; ++i) {
         const int group = (i - 1) % kGroups + 1;
         if (i > 1)
             bank += "\r\n";
-        bank += gbk(QStringLiteral("%1#%2#第%3组#%4#%5#第%1题：下列关于安全生产的说法中，哪一项是正确的？"
-                                   "A．甲　B．乙　C．丙　D．丁#答案%1")
-                        .arg(i)
-                        .arg(kinds[i % 2])
-                        .arg(group)
-                        .arg(10 * (i % 3 + 1))
-                        .arg(30));
+        bank += gbk(
+            QStringLiteral("%1#%2#第%3组#%4#%5#第%1题：下列关于安全生产的说法中，哪一项是正确的？"
+                           "A．甲　B．乙　C．丙　D．丁#答案%1")
+                .arg(i)
+                .arg(kinds[i % 2])
+                .arg(group)
+                .arg(10 * (i % 3 + 1))
+                .arg(30));
     }
     write(folder + QStringLiteral("/data/题库.txt"), bank);
 

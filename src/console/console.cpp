@@ -215,8 +215,7 @@ void Console::refreshContestantList()
         items << shown(fieldAt(fields, 1)) + QStringLiteral("号 ") + shown(fieldAt(fields, 2))
                 + QLatin1Char(' ') + shown(fieldAt(fields, 5)) + QStringLiteral("分");
     }
-    list->clear();
-    list->addItems(items);
+    list->setItemTexts(items);
     list->setSelection(remembered);
 }
 
@@ -794,23 +793,34 @@ void Console::rankingClicked()
     m_window.raisePair(QStringLiteral("图片框排名界面"));
     m_window.setQuestionControlsDisabled(1);
     m_window.setContestantListDisabled(1);
-    const RankingChart chart
-        = computeRankingChart(m_state.contestantLines, m_state.barWidth, m_state.barLabelFontSize);
     Canvas *bars[]
         = { m_window.canvas(QStringLiteral("画板1")), m_window.canvas(QStringLiteral("右画板1")) };
     Canvas *strips[]
         = { m_window.canvas(QStringLiteral("画板2")), m_window.canvas(QStringLiteral("右画板2")) };
+    Canvas *all[] = { bars[0], bars[1], strips[0], strips[1] };
+    // The chart is all a matter of these inputs: when the canvases show the
+    // chart of the same ones, with nothing drawn since, it stands there already.
+    std::string inputs
+        = std::to_string(m_state.barWidth) + '|' + std::to_string(m_state.barLabelFontSize);
+    for (const std::string &line : m_state.contestantLines)
+        (inputs += '\n') += line;
+    if (std::all_of(std::begin(all), std::end(all),
+                    [&](const Canvas *c) { return c->showsScene(inputs); }))
+        return;
+    const RankingChart chart
+        = computeRankingChart(m_state.contestantLines, m_state.barWidth, m_state.barLabelFontSize);
     const QColor barColour(255, 51, 0);
+    // Each canvas gets a whole new picture: old bars and scores must not stay
+    // in the room's view. A canvas paints again only where the picture
+    // changes, and bars only where no later bar covers them.
+    for (Canvas *c : all)
+        c->beginScene();
     for (Canvas *c : bars) {
-        // Cleared first: old bars and scores must not stay in the room's view.
-        c->clear();
         QPen pen(barColour);
         pen.setWidth(0);
         c->setPen(pen);
         c->setBrush(QBrush(barColour));
     }
-    for (Canvas *c : strips)
-        c->clear();
     auto textFont = [](int px) {
         QFont f(QStringLiteral("微软雅黑"));
         f.setBold(true);
@@ -822,26 +832,13 @@ void Console::rankingClicked()
     bars[1]->setTextFont(textFont(chart.audienceScoreFontPx));
     strips[0]->setTextFont(textFont(chart.monitorLabelFontPx));
     strips[1]->setTextFont(textFont(chart.audienceLabelFontPx));
-    Canvas *all[] = { bars[0], bars[1], strips[0], strips[1] };
-    for (Canvas *c : all) {
+    for (Canvas *c : all)
         c->setTextColour(Qt::white);
-        c->begin();
-    }
-    // Each bar leaves out what later bars paint over anyway, over its text
-    // too: the same picture, with every bar pixel painted once.
-    std::vector<ChartRect> monitorRects, audienceRects;
     for (const ChartBar &bar : chart.bars) {
-        monitorRects.push_back(bar.monitor);
-        audienceRects.push_back(bar.audience);
-    }
-    const std::vector<std::vector<ChartRect>> visible[]
-        = { visibleBarParts(monitorRects, bars[0]->width(), bars[0]->height()),
-            visibleBarParts(audienceRects, bars[1]->width(), bars[1]->height()) };
-    for (std::size_t j = 0; j < chart.bars.size(); ++j) {
-        const ChartBar &bar = chart.bars[j];
-        for (int side = 0; side < 2; ++side)
-            for (const ChartRect &part : visible[side][j])
-                bars[side]->drawRectangle(part.left, part.top, part.right, part.bottom);
+        bars[0]->drawRectangle(bar.monitor.left, bar.monitor.top, bar.monitor.right,
+                               bar.monitor.bottom);
+        bars[1]->drawRectangle(bar.audience.left, bar.audience.top, bar.audience.right,
+                               bar.audience.bottom);
         const QString score = shown(bar.scoreText);
         bars[0]->drawText(bar.monitor.left, bar.monitor.top, score);
         bars[1]->drawText(bar.audience.left, bar.audience.top, score);
@@ -853,7 +850,7 @@ void Console::rankingClicked()
         strips[1]->drawText(bar.audience.left, audienceNameLabelY, name);
     }
     for (Canvas *c : all)
-        c->end();
+        c->endScene(inputs);
 }
 
 } // namespace orlenza

@@ -1,15 +1,51 @@
 #include "listbox.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace orlenza {
+
+// The list's own item delegate, which remembers the size of each item text:
+// a list of a thousand items is laid out anew whenever one item changes, and
+// measuring every text again would cost more than the change itself. Items
+// with anything but a text are measured each time.
+class ListBox::ItemSizes : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool plain = !(option.features & QStyleOptionViewItem::WrapText)
+            && !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::DecorationRole).isValid()
+            && !index.data(Qt::CheckStateRole).isValid() && !index.data(Qt::FontRole).isValid();
+        if (!plain)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto it = m_sizes.constFind(text); it != m_sizes.constEnd())
+            return *it;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_sizes.size() >= 65536)
+            m_sizes.clear();
+        m_sizes.insert(text, size);
+        return size;
+    }
+    // The font or the style changed: every size is measured again.
+    void forget() { m_sizes.clear(); }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
 
 ListBox::ListBox(QWidget *parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
+    m_itemSizes = new ItemSizes(this);
+    setItemDelegate(m_itemSizes);
 }
 
 void ListBox::setSelection(int position)
@@ -21,6 +57,29 @@ void ListBox::setSelection(int position)
         return;
     }
     setCurrentRow(position);
+}
+
+void ListBox::setItemTexts(const QStringList &texts)
+{
+    if (count() == 0 || texts.isEmpty()) {
+        clear();
+        addItems(texts);
+        return;
+    }
+    const int kept = int(qMin<qsizetype>(count(), texts.size()));
+    for (int i = 0; i < kept; ++i) {
+        QListWidgetItem *it = item(i);
+        if (it->text() != texts[i])
+            it->setText(texts[i]);
+    }
+    while (count() > kept)
+        delete takeItem(count() - 1);
+    if (texts.size() > kept)
+        addItems(texts.mid(kept));
+    // A whole refill brings the highlighted item into view when it is set
+    // again; so does this one.
+    if (QListWidgetItem *current = currentItem(); current && isVisible() && hasAutoScroll())
+        scrollToItem(current);
 }
 
 void ListBox::setBackgroundColour(const QColor &colour)
@@ -96,6 +155,13 @@ void ListBox::keepCurrentHighlighted()
     // which stays the selection read back: it is put back.
     if (QListWidgetItem *current = currentItem(); current && !current->isSelected())
         current->setSelected(true);
+}
+
+void ListBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_itemSizes->forget();
+    QListWidget::changeEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,11 @@ public:
     int selection() const { return currentRow(); }
     void setSelection(int position);
 
+    // The items become these texts, as clear() and addItems() would leave
+    // them; items whose text stays are kept, so a large list is refilled
+    // without laying out every item anew.
+    void setItemTexts(const QStringList &texts);
+
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const;
 
@@ -32,6 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void keepCurrentHighlighted();
@@ -39,6 +45,8 @@ private:
     bool m_pressed = false; // the button went down on an item
     int m_rowBeforePress = -1;
     bool m_pressedOnEmpty = false; // it went down on the empty part: the gesture is ignored
+    class ItemSizes;
+    ItemSizes *m_itemSizes = nullptr; // owned as the list's item delegate
 };
 
 } // namespace orlenza

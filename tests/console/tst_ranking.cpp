@@ -1,8 +1,11 @@
 #include "canvas.h"
 #include "contestrig.h"
+#include "gbk.h"
 #include "rankinggeometry.h"
+#include "transparentlabel.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 Q_DECLARE_METATYPE(orlenza::ChartRect)
@@ -167,6 +170,100 @@ RankingChart chartNow(ConsoleRig &rig)
     return computeRankingChart(s.contestantLines, s.barWidth, s.barLabelFontSize);
 }
 
+// The chart's font for a pixel size, as the chart asks for it.
+QFont chartFont(int px)
+{
+    QFont f(QStringLiteral("微软雅黑"));
+    f.setBold(true);
+    f.setPixelSize(qBound(1, px, TransparentLabel::kMaxFontPixels));
+    return f;
+}
+
+// The chart painted the plain way, one shape after the other in the order of
+// the lines: each bar filled whole, each text shaped and written on its own.
+// The console's picture must be this one, pixel for pixel.
+struct PlainChart
+{
+    QImage bars[2];
+    QImage labels[2];
+};
+
+PlainChart plainChart(const RankingChart &chart, const QSize (&barSize)[2],
+                      const QSize (&labelSize)[2])
+{
+    PlainChart plain;
+    const int scorePx[2] = { chart.monitorScoreFontPx, chart.audienceScoreFontPx };
+    const int labelPx[2] = { chart.monitorLabelFontPx, chart.audienceLabelFontPx };
+    const int numberY[2] = { monitorNumberLabelY, audienceNumberLabelY };
+    const int nameY[2] = { monitorNameLabelY, audienceNameLabelY };
+    for (int side = 0; side < 2; ++side) {
+        plain.bars[side] = QImage(barSize[side], QImage::Format_RGB32);
+        plain.bars[side].fill(kBarsBackground);
+        plain.labels[side] = QImage(labelSize[side], QImage::Format_RGB32);
+        plain.labels[side].fill(kLabelsBackground);
+        QPainter bars(&plain.bars[side]);
+        QPainter labels(&plain.labels[side]);
+        const QFont scoreFont = chartFont(scorePx[side]);
+        const QFont labelFont = chartFont(labelPx[side]);
+        const int scoreAscent = QFontMetrics(scoreFont).ascent();
+        const int labelAscent = QFontMetrics(labelFont).ascent();
+        labels.setFont(labelFont);
+        labels.setPen(Qt::white);
+        const auto clip = [](int v, int limit) { return qBound(-2, v, limit + 2); };
+        for (const ChartBar &bar : chart.bars) {
+            const ChartRect &r = side == 0 ? bar.monitor : bar.audience;
+            const int w = barSize[side].width(), h = barSize[side].height();
+            const int left = clip(qMin(r.left, r.right), w), right = clip(qMax(r.left, r.right), w);
+            const int top = clip(qMin(r.top, r.bottom), h), bottom = clip(qMax(r.top, r.bottom), h);
+            if (left < right && top < bottom)
+                bars.fillRect(QRect(left, top, right - left, bottom - top), kBar);
+            bars.setFont(scoreFont);
+            bars.setPen(Qt::white);
+            bars.drawText(QPoint(r.left, r.top + scoreAscent), gbk::decode(bar.scoreText));
+            labels.drawText(QPoint(r.left, numberY[side] + labelAscent),
+                            gbk::decode(bar.numberText));
+            labels.drawText(QPoint(r.left, nameY[side] + labelAscent), gbk::decode(bar.nameText));
+        }
+    }
+    return plain;
+}
+
+// Where two pictures first differ, as text; empty when they are the same.
+QString firstDifference(const QImage &shown, const QImage &plain)
+{
+    if (shown.size() != plain.size())
+        return QStringLiteral("size %1x%2, plainly %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(plain.width())
+            .arg(plain.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != plain.pixel(x, y))
+                return QStringLiteral("%1 at %2,%3, plainly %4")
+                    .arg(QColor(shown.pixel(x, y)).name())
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(plain.pixel(x, y)).name());
+    return {};
+}
+
+// Contestant lines: n contestants with long names and scores spread over
+// 0..max, some negative, some with leading zeros.
+QString crowd(int n, int salt)
+{
+    QStringList lines;
+    for (int i = 1; i <= n; ++i) {
+        const int score = (i * 37 + salt * 11) % 500 - (i % 17 == 0 ? 60 : 0);
+        lines << QStringLiteral("%1#选手%1号王小明%2#第%3车间#%1.jpg#%4")
+                     .arg(i)
+                     .arg(i % 3 ? QString() : QStringLiteral("Wg"))
+                     .arg(i % 40 + 1)
+                     .arg(i % 13 == 0 ? QStringLiteral("0%1").arg(score) : QString::number(score));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 // The ranking chart drawn on the ranking screens of both halves.
@@ -182,6 +279,8 @@ private slots:
     void unusualCharts();
     void noContestantsDrawsNothing();
     void confirmedScoreShowsInChart();
+    void pictureAsDrawnPlainly_data();
+    void pictureAsDrawnPlainly();
     void cleanup();
 };
 
@@ -367,6 +466,57 @@ void TestRanking::confirmedScoreShowsInChart()
     QCOMPARE(chart.bars[1].audience.top, 0);
     QVERIFY(chart.bars[1].monitor.top < old.bars[1].monitor.top);
     verifyChart(rig, chart);
+}
+
+void TestRanking::pictureAsDrawnPlainly_data()
+{
+    QTest::addColumn<QString>("before"); // the chart first drawn
+    QTest::addColumn<QString>("after"); // the chart then drawn over it
+    QTest::addColumn<int>("barWidth"); // for the second chart
+    const QString crowd300 = crowd(300, 0);
+    QStringList lines = crowd300.split(QStringLiteral("\r\n"));
+    lines[149] = QStringLiteral("150#选手150号王小明Wg#第31车间#150.jpg#9999");
+    const QString oneChanged = lines.join(QStringLiteral("\r\n"));
+    QTest::newRow("the worked chart, twice") << kFour << kFour << 60;
+    QTest::newRow("wide bars over each other") << crowd(30, 1) << crowd(30, 1) << 60;
+    QTest::newRow("1000 contestants") << crowd(1000, 0) << crowd(1000, 0) << 60;
+    QTest::newRow("one score rises to the top") << crowd300 << oneChanged << 60;
+    QTest::newRow("every score moves") << crowd300 << crowd(300, 1) << 60;
+    QTest::newRow("fewer contestants") << crowd300 << crowd(120, 0) << 60;
+    QTest::newRow("more contestants") << crowd(120, 0) << crowd300 << 60;
+    QTest::newRow("other bar width and fonts") << crowd300 << crowd300 << 13;
+    QTest::newRow("tabs, control characters, a lone CR, the euro sign")
+        << kFour
+        << QStringLiteral("1#甲\t乙#A#1.jpg#100\r\n2#A\u0001B#B#2.jpg#80\r\n3#C\rD#C#3.jpg#6\t0\r\n"
+                          "4#€ 5#D#4.jpg#40")
+        << 60;
+    QTest::newRow("down to none") << crowd(20, 0) << QString() << 60;
+}
+
+void TestRanking::pictureAsDrawnPlainly()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, barWidth);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeText(kContestants, before);
+    ConsoleRig rig(folder.path());
+    rig.click("按钮9");
+    folder.writeText(kContestants, after);
+    rig.console->refreshContestantList();
+    rig.console->state().barWidth = barWidth;
+    rig.click("按钮9");
+
+    const char *names[2][2] = { { "画板1", "右画板1" }, { "画板2", "右画板2" } };
+    const QSize barSize[2] = { canvas(rig, names[0][0]).size(), canvas(rig, names[0][1]).size() };
+    const QSize labelSize[2] = { canvas(rig, names[1][0]).size(), canvas(rig, names[1][1]).size() };
+    const PlainChart plain = plainChart(chartNow(rig), barSize, labelSize);
+    for (int side = 0; side < 2; ++side) {
+        QCOMPARE(firstDifference(canvas(rig, names[0][side]).image(), plain.bars[side]), QString());
+        QCOMPARE(firstDifference(canvas(rig, names[1][side]).image(), plain.labels[side]),
+                 QString());
+    }
 }
 
 QTEST_MAIN(TestRanking)

@@ -845,6 +845,13 @@ void TestSettingsPage::busyCaptionWhileCatchingUp()
     writeFixture(folder);
     ConsoleRig rig(folder.path());
     doubleClickCover(rig);
+    // One more contestant, on disk and in the box, so that every refill of
+    // the contestant list adds an item (a refill keeps the items it can).
+    const QString more
+        = folder.readText(kContestants) + QStringLiteral("\r\n9#新人#九车间#9.jpg#0");
+    folder.writeText(kContestants, more);
+    box(rig, "编辑框选手")
+        ->setPlainText(QString(more).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QPushButton *save = rig.window->button(buttonName);
     QStringList captionsDuringRefill;
     QStringList otherCaptions;
