@@ -58,8 +58,9 @@ Canvas::Canvas(const QColor &background, QWidget *parent)
     : QWidget(parent)
     , m_background(background)
 {
-    // The image covers the whole canvas: nothing behind it needs painting.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not marked opaque: with an opaque canvas the toolkit left a repaint of
+    // the window over a screen raised above the chart undone (a closed message
+    // box stayed on the operator's half).
     setTextFont(font());
 }
 
