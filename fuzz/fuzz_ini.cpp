@@ -2,8 +2,8 @@
 // written and every byte outside the changed line stays in place.
 //
 // Input: section NUL key NUL value NUL file text (missing parts are empty).
-#include "fileio.h"
-#include "inifile.h"
+#include "model/fileio.h"
+#include "model/inifile.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 // takes the old line from the file itself (line number from the upper bits),
 // bit 1 composes the new line from the old line's first four fields and the
 // score written as the new line's text.
-#include "scoreline.h"
-#include "textutil.h"
+#include "model/scoreline.h"
+#include "model/textutil.h"
 
 #include "fuzzcheck.h"
 

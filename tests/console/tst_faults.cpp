@@ -2,9 +2,9 @@
 // moment, and contest folders that are read-only, missing, empty, huge, not
 // GBK or full of cut-off pictures.
 
-#include "contestrig.h"
-#include "fileio.h"
-#include "listbox.h"
+#include "support/contestrig.h"
+#include "model/fileio.h"
+#include "console/listbox.h"
 
 #include <QApplication>
 #include <QBuffer>

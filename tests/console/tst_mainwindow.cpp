@@ -1,5 +1,5 @@
-#include "contestrig.h"
-#include "listbox.h"
+#include "support/contestrig.h"
+#include "console/listbox.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "canvas.h"
-#include "contestrig.h"
-#include "rankinggeometry.h"
+#include "console/canvas.h"
+#include "support/contestrig.h"
+#include "model/rankinggeometry.h"
 
 #include <QApplication>
 #include <QTest>

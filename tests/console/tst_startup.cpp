@@ -1,7 +1,7 @@
-#include "contestrig.h"
-#include "listbox.h"
-#include "picturebox.h"
-#include "transparentlabel.h"
+#include "support/contestrig.h"
+#include "console/listbox.h"
+#include "console/picturebox.h"
+#include "console/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

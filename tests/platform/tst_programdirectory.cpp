@@ -1,7 +1,7 @@
-#include "contestrig.h"
-#include "listbox.h"
-#include "qtplatform.h"
-#include "transparentlabel.h"
+#include "support/contestrig.h"
+#include "console/listbox.h"
+#include "platform/qtplatform.h"
+#include "console/transparentlabel.h"
 
 #include <QApplication>
 #include <QDir>

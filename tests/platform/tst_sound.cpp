@@ -1,6 +1,6 @@
-#include "contestrig.h"
-#include "qtplatform.h"
-#include "soundplayer.h"
+#include "support/contestrig.h"
+#include "platform/qtplatform.h"
+#include "platform/soundplayer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
