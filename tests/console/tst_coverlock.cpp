@@ -1,6 +1,6 @@
-#include "support/contestrig.h"
 #include "console/picturebox.h"
 #include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QTest>

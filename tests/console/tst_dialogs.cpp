@@ -2,10 +2,10 @@
 // real message box opens over the operator's half in Chinese, and the flash
 // after "请先选择分组再抽题！" does not keep the closed box on screen.
 
-#include "support/contestrig.h"
-#include "console/listbox.h"
 #include "app/consoleapp.h"
+#include "console/listbox.h"
 #include "platform/qtplatform.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -1,5 +1,5 @@
-#include "support/contestrig.h"
 #include "console/listbox.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "console/canvas.h"
-#include "support/contestrig.h"
 #include "console/listbox.h"
+#include "support/contestrig.h"
 
 #include <QLineEdit>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "console/canvas.h"
-#include "support/contestrig.h"
 #include "model/rankinggeometry.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QTest>

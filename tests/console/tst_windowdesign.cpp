@@ -1,8 +1,8 @@
 #include "console/canvas.h"
-#include "support/contestrig.h"
 #include "console/listbox.h"
 #include "console/picturebox.h"
 #include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QFile>

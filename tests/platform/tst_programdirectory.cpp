@@ -1,7 +1,7 @@
-#include "support/contestrig.h"
 #include "console/listbox.h"
-#include "platform/qtplatform.h"
 #include "console/transparentlabel.h"
+#include "platform/qtplatform.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "support/contestrig.h"
 #include "platform/qtplatform.h"
 #include "platform/soundplayer.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

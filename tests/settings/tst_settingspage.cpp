@@ -1,9 +1,9 @@
-#include "support/contestrig.h"
-#include "model/inifile.h"
 #include "console/listbox.h"
 #include "console/picturebox.h"
 #include "console/shapebox.h"
 #include "console/transparentlabel.h"
+#include "model/inifile.h"
+#include "support/contestrig.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
