@@ -124,7 +124,7 @@ void TestDraw::perGroupNumbering()
 void TestDraw::removedLineIsLastOfSameNumberAndGroup()
 {
     // Number 5 stands in 第一组 early and in 第二组 later.
-    // Mended: drawing 第一组's 5 takes 第一组's line out and leaves 第二组's.
+    // Drawing 第一组's 5 takes 第一组's line out and leaves 第二组's.
     ContestFolder folder;
     folder.writeStandardContest();
     writeBank(folder,

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 namespace orlenza {
@@ -43,7 +44,7 @@ public:
     // settings with every key, rules of two lines, no pictures.
     void writeStandardContest();
 
-    // Copies a picture made for tests: a plain colour, as JPEG.
+    // Writes a picture made for tests: a plain colour, as JPEG.
     void writePicture(const QString &relative, const QColor &colour, int w = 64, int h = 48);
 
 private:
@@ -73,7 +74,7 @@ public:
 
     QWidget *widget(const QString &name) const; // fails the test run when absent
     void click(const QString &button);
-    QString text(const QString &control) const; // label, button, edit or list item text
+    QString text(const QString &control) const; // a label's, button's or line edit's text
     bool hidden(const QString &control) const; // the control's own visibility flag
     bool enabled(const QString &control) const;
     // Whether the control is stacked on top of all its siblings.
