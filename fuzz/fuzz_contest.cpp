@@ -7,17 +7,19 @@
 // cover, answer screen, question background and ranking pictures of the
 // configured skin, then the first contestant's photo. Missing pieces leave
 // their file absent; a piece given but empty writes an empty file.
-#include "console.h"
-#include "contestfiles.h"
-#include "fakeplatform.h"
-#include "fileio.h"
-#include "gbk.h"
-#include "inifile.h"
-#include "listbox.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "settingspage.h"
-#include "textutil.h"
+#include "app/consoleapp.h"
+#include "console/console.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "console/picturebox.h"
+#include "model/contestfiles.h"
+#include "model/fileio.h"
+#include "model/inifile.h"
+#include "model/textutil.h"
+#include "platform/gbk.h"
+#include "settings/settingspage.h"
+#include "support/contestrig.h"
+#include "support/fakeplatform.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -91,22 +93,22 @@ void writeContest(const std::vector<std::string_view> &pieces)
 {
     const std::filesystem::path &base = context().base;
     std::error_code ec;
-    for (const char *folder : {"data", "skin", "选手照片"})
+    for (const char *folder : { "data", "skin", "选手照片" })
         std::filesystem::remove_all(base / pathFromUtf8(folder), ec);
     std::filesystem::create_directories(base / "data", ec);
 
     const ContestFiles files(base);
-    const std::filesystem::path dataFiles[] = {files.settingsFile(), files.contestantsFile(),
-                                               files.bankFile(), files.rulesFile()};
+    const std::filesystem::path dataFiles[]
+        = { files.settingsFile(), files.contestantsFile(), files.bankFile(), files.rulesFile() };
     for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i)
         writePiece(dataFiles[i], pieces[i]);
 
-    const std::string style = gbk::toUtf8(readIniKey(files.settingsFile(),
-                                                     gbk::encodeKnown(QStringLiteral("比赛信息")),
-                                                     gbk::encodeKnown(QStringLiteral("界面风格"))));
+    const std::string style
+        = gbk::toUtf8(readIniKey(files.settingsFile(), gbk::encodeKnown(QStringLiteral("比赛信息")),
+                                 gbk::encodeKnown(QStringLiteral("界面风格"))));
     if (plainName(style)) {
         const std::string skin = ContestFiles::skinSubPath(style);
-        const char *pictures[] = {"比赛封面.jpg", "答题背景.jpg", "问题背景.jpg", "排名背景.jpg"};
+        const char *pictures[] = { "比赛封面.jpg", "答题背景.jpg", "问题背景.jpg", "排名背景.jpg" };
         for (std::size_t i = 0; i < 4 && 4 + i < pieces.size(); ++i)
             writePiece(files.skinPicture(skin, pictures[i]), pieces[4 + i]);
     }
@@ -154,7 +156,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // Qt's own arguments are not libFuzzer's: give it none.
     static int argc = 1;
     static char name[] = "fuzz_contest";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     Context &c = context();
     c.app = new QApplication(argc, argv);
     // The contest folder lies in memory where it can: the program flushes
@@ -163,8 +165,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     std::error_code ec;
     std::filesystem::path parent = qEnvironmentVariable("ORLENZA_FUZZ_TMP").toStdString();
     if (parent.empty())
-        parent = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                               : std::filesystem::temp_directory_path();
+        parent = std::filesystem::is_directory("/dev/shm", ec)
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
     std::string folder = (parent / "orlenza_fuzz_contest_XXXXXX").string();
     if (!::mkdtemp(folder.data())) {
         std::fprintf(stderr, "fuzz_contest: no temporary folder\n");
@@ -175,7 +178,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         std::error_code ec;
         std::filesystem::remove_all(context().base, ec);
     });
-    MainWindow::registerFontSubstitutions();
     return 0;
 }
 
@@ -186,14 +188,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     FakePlatform platform(QString::fromStdString(context().base.string()));
     {
-        MainWindow window;
-        Console console(window, platform);
-        SettingsPage settings(console);
-        console.startUp();
+        ConsoleApp app(platform);
+        MainWindow &window = app.window();
+        Console &console = app.console();
+        SettingsPage &settings = app.settings();
+        app.startUp();
 
         click(window, "按钮5"); // answer screen
-        if (ListBox *groups = window.listBox(QStringLiteral("列表框题组")); groups && groups->count() > 0)
-            groups->selectByOperator(0);
+        if (ListBox *groups = window.listBox(QStringLiteral("列表框题组"));
+            groups && groups->count() > 0)
+            test::selectByOperator(*groups, 0);
         click(window, "按钮19"); // draw
         click(window, "按钮18"); // show / hide the answer
         click(window, "按钮11"); // start the countdown
@@ -202,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         click(window, "按钮12"); // pause it
         click(window, "按钮14"); // add
         click(window, "按钮15"); // confirm
-        click(window, "按钮9");  // ranking
-        click(window, "按钮6");  // cover lock, on and off
+        click(window, "按钮9"); // ranking
+        click(window, "按钮6"); // cover lock, on and off
         click(window, "按钮6");
 
         settings.open();

@@ -2,8 +2,8 @@
 // written and every byte outside the changed line stays in place.
 //
 // Input: section NUL key NUL value NUL file text (missing parts are empty).
-#include "fileio.h"
-#include "inifile.h"
+#include "model/fileio.h"
+#include "model/inifile.h"
 
 #include <unistd.h>
 
@@ -43,7 +43,8 @@ bool refused(std::string_view section, std::string_view key, std::string_view va
 {
     if (holdsBreak(section) || holdsBreak(key) || holdsBreak(value))
         return true;
-    if (key.empty() || key.find('=') != std::string_view::npos || untrimmed(key) || untrimmed(section))
+    if (key.empty() || key.find('=') != std::string_view::npos || untrimmed(key)
+        || untrimmed(section))
         return true;
     return key.front() == ';' || key.front() == '[';
 }
@@ -107,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     while (suffix < text.size() - prefix && suffix < out.size() - prefix
            && text[text.size() - 1 - suffix] == out[out.size() - 1 - suffix])
         ++suffix;
-    const std::string_view removed =
-        std::string_view(text).substr(prefix, text.size() - prefix - suffix);
+    const std::string_view removed
+        = std::string_view(text).substr(prefix, text.size() - prefix - suffix);
     const std::string added = out.substr(prefix, out.size() - prefix - suffix);
 
     // At most one line's content goes: never a line end of the old text.
@@ -119,11 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string keyLine = key + "=" + value;
     const std::string header = "[" + section + "]";
     bool explained = contains(keyLine, added);
-    for (const char *eol : {"\r\n", "\n"}) {
-        for (const std::string &block : {keyLine + eol, eol + keyLine + eol,
-                                         header + eol + keyLine + eol,
-                                         eol + header + eol + keyLine + eol})
-            explained = explained || (added.size() == block.size() && contains(block + block, added));
+    for (const char *eol : { "\r\n", "\n" }) {
+        for (const std::string &block :
+             { keyLine + eol, eol + keyLine + eol, header + eol + keyLine + eol,
+               eol + header + eol + keyLine + eol })
+            explained
+                = explained || (added.size() == block.size() && contains(block + block, added));
     }
     // (A line break in the value could line up with the old line's end.)
     if (!holdsBreak(section) && !holdsBreak(key) && !holdsBreak(value))

@@ -1,6 +1,6 @@
 // The line and field rules on arbitrary bytes: every split must give back
 // its input when joined again, and the integer rule must be stable.
-#include "textutil.h"
+#include "model/textutil.h"
 
 #include "fuzzcheck.h"
 

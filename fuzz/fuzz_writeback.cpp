@@ -5,8 +5,8 @@
 // takes the old line from the file itself (line number from the upper bits),
 // bit 1 composes the new line from the old line's first four fields and the
 // score written as the new line's text.
-#include "scoreline.h"
-#include "textutil.h"
+#include "model/scoreline.h"
+#include "model/textutil.h"
 
 #include "fuzzcheck.h"
 
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (mode & 2) {
         score = textToInt(newLine);
         const TextList f = splitFields(oldLine);
-        newLine = composeContestantLine(fieldAt(f, 1), fieldAt(f, 2), fieldAt(f, 3),
-                                        fieldAt(f, 4), score);
+        newLine = composeContestantLine(fieldAt(f, 1), fieldAt(f, 2), fieldAt(f, 3), fieldAt(f, 4),
+                                        score);
     }
 
     const ScoreReplacement result = replaceContestantLine(text, oldLine, newLine);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (newParts.empty())
         newParts.emplace_back();
     // The empty text is no lines at all, and also a single empty line.
-    const TextList after = result.text.empty() && !before.empty() ? TextList{std::string()}
+    const TextList after = result.text.empty() && !before.empty() ? TextList { std::string() }
                                                                   : splitLines(result.text);
     std::size_t a = 0;
     int matches = 0;
@@ -95,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(composed[n - 1] == fieldAt(f, n), "a composed line changed a field");
         check(composed[4] == decimalText(score), "a composed line holds another score");
         if (matches > 0) {
-            const auto found =
-                scoreInFile(result.text, fieldAt(f, 1), fieldAt(f, 2), fieldAt(f, 3), fieldAt(f, 4));
+            const auto found = scoreInFile(result.text, fieldAt(f, 1), fieldAt(f, 2), fieldAt(f, 3),
+                                           fieldAt(f, 4));
             check(found.has_value(), "the written contestant is not found in the file");
         }
     }

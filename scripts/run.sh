@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
-exec build/bin/orlenza
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build-run
+exec build-run/bin/orlenza

@@ -12,6 +12,8 @@
 
 #include "pictures.h"
 
+#include "platform/gbk.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -21,10 +23,7 @@
 #include <QSaveFile>
 #include <QString>
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,25 +41,14 @@ struct Failure : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// The data files hold GBK; this source holds UTF-8.
+// The data files hold GBK; this source holds UTF-8. The program's own
+// conversion, so the demo files hold exactly the bytes the program reads.
 std::string toGbk(const std::string &utf8)
 {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw Failure("iconv cannot convert UTF-8 to GBK");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char *dst = out.data();
-    std::size_t outLeft = out.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
-    const int err = errno;
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || inLeft != 0)
-        throw Failure("text not representable in GBK (errno " + std::to_string(err)
-                      + ") near: " + std::string(in, std::min<std::size_t>(inLeft, 40)));
-    out.resize(out.size() - outLeft);
-    return out;
+    const auto bytes = orlenza::gbk::encode(QString::fromStdString(utf8));
+    if (!bytes)
+        throw Failure("text not representable in GBK near: " + utf8.substr(0, 40));
+    return *bytes;
 }
 
 std::string joinCrLf(const std::vector<std::string> &lines, bool finalBreak)

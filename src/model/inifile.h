@@ -6,9 +6,9 @@
 
 // One-key access to the settings file (an INI file in GBK with CR LF).
 //
-// Syntax decisions: section and key names match byte for byte; blanks and
-// tabs around names and around "=" are ignored when reading; lines starting
-// with ";" are comments; the first occurrence of a section or key wins.
+// How the file is read: section and key names match byte for byte; blanks
+// and tabs around names and around "=" are ignored; lines starting with ";"
+// are comments; the first occurrence of a section or key wins.
 namespace orlenza {
 
 // The value of a key, the empty text when the file, section or key is absent.
@@ -37,12 +37,11 @@ struct IniKeyWrite
 // withIniKey writes it.
 std::string withIniKeys(const std::string &fileText, const std::vector<IniKeyWrite> &writes);
 
-// Writes one key into the file (created when absent). Refuses, and returns
-// false without touching the file, a section, key or value that holds CR or
-// LF (it would inject lines), an empty key, a key holding "=", and names the
-// reader could not find again (blanks around them, a key starting with ";" or
-// "["). Also false
-// when the file exists but cannot be read, or cannot be written.
+// Writes one key into the file (created when absent). Returns false, without
+// touching the file, for a section, key or value that holds CR or LF (it
+// would add lines), an empty key, a key holding "=", and names the reader
+// could not find again (blanks around them, a key starting with ";" or "[");
+// also when the file exists but cannot be read, or cannot be written.
 bool writeIniKey(const std::filesystem::path &file, const std::string &section,
                  const std::string &key, const std::string &value);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picturebox.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "contestrig.h"
-#include "picturebox.h"
-#include "transparentlabel.h"
+#include "console/picturebox.h"
+#include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QTest>

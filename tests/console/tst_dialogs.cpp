@@ -2,10 +2,10 @@
 // real message box opens over the operator's half in Chinese, and the flash
 // after "请先选择分组再抽题！" does not keep the closed box on screen.
 
-#include "contestrig.h"
-#include "listbox.h"
-#include "programentry.h"
-#include "qtplatform.h"
+#include "app/consoleapp.h"
+#include "console/listbox.h"
+#include "platform/qtplatform.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -152,7 +152,7 @@ void TestDialogs::flashStartsWithoutTheClosedBox()
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
     rig.click(QStringLiteral("按钮5"));
     QApplication::processEvents();
 

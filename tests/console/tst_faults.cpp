@@ -2,9 +2,9 @@
 // moment, and contest folders that are read-only, missing, empty, huge, not
 // GBK or full of cut-off pictures.
 
-#include "contestrig.h"
-#include "fileio.h"
-#include "listbox.h"
+#include "console/listbox.h"
+#include "model/fileio.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -32,8 +32,8 @@ const QString kSettings = QStringLiteral("data/比赛信息.ini");
 const QString kBank = QStringLiteral("data/题库.txt");
 const QString kRules = QStringLiteral("data/比赛规则.txt");
 const QString kSkin = QStringLiteral("skin/测试风格/");
-const char *const kSkinFiles[] = {"比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                  "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg"};
+const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+                                   "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 // Set in the environment of a child copy of this test: the folder whose
 // contestants file it rewrites until it is killed.
 const char *const kWriterLoopVariable = "ORLENZA_WRITER_LOOP";
@@ -52,8 +52,9 @@ std::string writerContent(int which)
     std::string text;
     for (int i = 1; i <= lines; ++i) {
         text += std::to_string(i) + gbkBytes(QStringLiteral("#选手")) + std::to_string(i)
-                + (which == 0 ? gbkBytes(QStringLiteral("#一车间#")) : gbkBytes(QStringLiteral("#二车间#")))
-                + std::to_string(i) + ".jpg#" + std::to_string(which * 1000 + i);
+            + (which == 0 ? gbkBytes(QStringLiteral("#一车间#"))
+                          : gbkBytes(QStringLiteral("#二车间#")))
+            + std::to_string(i) + ".jpg#" + std::to_string(which * 1000 + i);
         if (i < lines)
             text += "\r\n";
     }
@@ -64,9 +65,9 @@ std::string writerContent(int which)
 // until killed. Says "ready" once it is looping.
 int writerLoop(const QByteArray &folder)
 {
-    const std::filesystem::path file =
-        pathFromUtf8(folder.toStdString()) / pathFromUtf8(kContestants.toStdString());
-    const std::string contents[] = {writerContent(0), writerContent(1)};
+    const std::filesystem::path file
+        = pathFromUtf8(folder.toStdString()) / pathFromUtf8(kContestants.toStdString());
+    const std::string contents[] = { writerContent(0), writerContent(1) };
     for (unsigned long i = 0;; ++i) {
         if (!writeWholeFile(file, contents[(i + 1) % 2]))
             return 2;
@@ -98,8 +99,8 @@ QStringList pictureSlots()
     for (const char *f : kSkinFiles)
         places << kSkin + QString::fromUtf8(f);
     places << QStringLiteral("选手照片/1.jpg") << QStringLiteral("选手照片/2.jpg")
-          << QStringLiteral("选手照片/3.jpg") << QStringLiteral("自定义界面/自定义界面1.jpg")
-          << QStringLiteral("自定义界面/自定义界面2.jpg");
+           << QStringLiteral("选手照片/3.jpg") << QStringLiteral("自定义界面/自定义界面1.jpg")
+           << QStringLiteral("自定义界面/自定义界面2.jpg");
     return places;
 }
 
@@ -130,7 +131,8 @@ QByteArray hugeBank()
     QByteArray bank;
     bank.reserve(52 * 1024 * 1024);
     const QByteArray kind = toBytes(gbkBytes(QStringLiteral("#客观题#选择题#第")));
-    const QByteArray rest = toBytes(gbkBytes(QStringLiteral("组#10#30#这是一道很长的题目，用来把题库撑到五十兆字节左右的大小。#答案")));
+    const QByteArray rest = toBytes(gbkBytes(
+        QStringLiteral("组#10#30#这是一道很长的题目，用来把题库撑到五十兆字节左右的大小。#答案")));
     for (int i = 1; bank.size() < 50 * 1024 * 1024; ++i) {
         bank += QByteArray::number(i) + kind + QByteArray::number(i % 50) + rest + "\r\n";
     }
@@ -170,14 +172,16 @@ void applyFault(ContestFolder &folder, Fault fault)
         folder.writeBytes(kSettings,
                           g("[比赛信息]\r\n比赛名称=") + bad + g("竞赛\r\n主办单位=") + bad
                               + g("\r\n界面风格=测试风格\r\n[字号]\r\n主标题字号=3") + bad
-                              + g("\r\n副标题字号=") + "\xFF\r\n" + bad + g("\r\n[风险题分值]\r\n分值1=")
-                              + bad + g("\r\n[柱宽]\r\n柱宽=6") + bad
-                              + g("\r\n[自定义按钮名称]\r\n自定义按钮1=") + bad + "\r\n\x81");
-        folder.writeBytes(kContestants, g("1#") + bad + g("#一车间#1.jpg#100\r\n2#Y#") + bad
-                                            + g("#2.jpg#9") + bad + "\r\n" + bad + "\r\n3#Z#\x81");
-        folder.writeBytes(kBank, g("1#客观题#选择题#第一组#10#30#") + bad + g("#答案一\r\n2#主观题#")
-                                     + bad + g("#第一组#20#6") + bad + g("#问题二#答案二\r\n")
-                                     + bad + "\r\n3#" + bad + g("#简答题#") + bad + g("#30#10#问题#") + "\xFE");
+                              + g("\r\n副标题字号=") + "\xFF\r\n" + bad
+                              + g("\r\n[风险题分值]\r\n分值1=") + bad + g("\r\n[柱宽]\r\n柱宽=6")
+                              + bad + g("\r\n[自定义按钮名称]\r\n自定义按钮1=") + bad + "\r\n\x81");
+        folder.writeBytes(kContestants,
+                          g("1#") + bad + g("#一车间#1.jpg#100\r\n2#Y#") + bad + g("#2.jpg#9") + bad
+                              + "\r\n" + bad + "\r\n3#Z#\x81");
+        folder.writeBytes(kBank,
+                          g("1#客观题#选择题#第一组#10#30#") + bad + g("#答案一\r\n2#主观题#") + bad
+                              + g("#第一组#20#6") + bad + g("#问题二#答案二\r\n") + bad + "\r\n3#"
+                              + bad + g("#简答题#") + bad + g("#30#10#问题#") + "\xFE");
         folder.writeBytes(kRules, bad + g("第一条规则\r\n") + bad + "\r\n\x81");
         break;
     }
@@ -285,7 +289,7 @@ void TestFaults::killedWriterNeverTearsContestants()
     environment.insert(QString::fromLatin1(kWriterLoopVariable), folder.path());
     const QString temporaryName = QStringLiteral("选手.txt.saving");
     int leftovers = 0;
-    int versions[2] = {0, 0};
+    int versions[2] = { 0, 0 };
     for (int round = 0; round < 200; ++round) {
         QProcess writer;
         writer.setProcessEnvironment(environment);
@@ -300,11 +304,13 @@ void TestFaults::killedWriterNeverTearsContestants()
 
         const QByteArray now = folder.readBytes(kContestants);
         QVERIFY2(now == small || now == large,
-                 qPrintable(QStringLiteral("round %1: torn file of %2 bytes").arg(round).arg(now.size())));
+                 qPrintable(
+                     QStringLiteral("round %1: torn file of %2 bytes").arg(round).arg(now.size())));
         ++versions[now == large ? 1 : 0];
         // Nothing else may appear in the data folder; the one temporary name
         // is not a file the program reads.
-        QStringList files = QDir(folder.file(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden);
+        QStringList files
+            = QDir(folder.file(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden);
         files.removeAll(QStringLiteral("选手.txt"));
         if (files.removeAll(temporaryName) > 0)
             ++leftovers;
@@ -330,7 +336,7 @@ void TestFaults::killedWriterNeverTearsContestants()
 void TestFaults::roundOnBadFolder_data()
 {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<bool>("skinShown");      // the cover has its picture
+    QTest::addColumn<bool>("skinShown"); // the cover has its picture
     QTest::addColumn<QString>("scoreMessage"); // part of the one message at the score, "" for none
     QTest::addColumn<QString>("basicMessage"); // part of the last message of the basic save
     QTest::addColumn<bool>("contestantsSaved");
@@ -345,15 +351,18 @@ void TestFaults::roundOnBadFolder_data()
         << int(ReadOnlyContestants) << true << unsaved << saved << false << true;
     // Unchanged values need no write, so even a read-only file holds them:
     // the changed-value case is readOnlySettingsAreNotReportedSaved.
-    QTest::newRow("read-only settings") << int(ReadOnlySettings) << true << QString() << saved << true << true;
-    QTest::newRow("no data folder") << int(NoDataFolder) << false << unsaved << failed << false << false;
+    QTest::newRow("read-only settings")
+        << int(ReadOnlySettings) << true << QString() << saved << true << true;
+    QTest::newRow("no data folder")
+        << int(NoDataFolder) << false << unsaved << failed << false << false;
     QTest::newRow("no skin") << int(NoSkin) << false << QString() << saved << true << true;
     QTest::newRow("empty bank") << int(EmptyBank) << true << QString() << saved << true << true;
     QTest::newRow("50 MB bank") << int(HugeBank) << true << QString() << saved << true << true;
     // The settings values cannot be written as shown; the untouched file
     // boxes save their files' bytes as read.
     QTest::newRow("not GBK") << int(NotGbk) << true << QString() << notGbk << true << true;
-    QTest::newRow("cut-off pictures") << int(TruncatedPictures) << false << QString() << saved << true << true;
+    QTest::newRow("cut-off pictures")
+        << int(TruncatedPictures) << false << QString() << saved << true << true;
 }
 
 void TestFaults::roundOnBadFolder()
@@ -381,8 +390,8 @@ void TestFaults::roundOnBadFolder()
     QCOMPARE(rig.window->pictureBox(QStringLiteral("图片框比赛封面"))->hasPicture(), skinShown);
     QCOMPARE(rig.window->pictureBox(QStringLiteral("右图片框比赛封面"))->hasPicture(), skinShown);
     // Reading a folder, drawing and scoring never need to say anything...
-    for (const char *quiet : {"startUp", "answer", "group", "draw", "answerShown", "tick",
-                              "ranking", "custom", "coverLock", "open"})
+    for (const char *quiet : { "startUp", "answer", "group", "draw", "answerShown", "tick",
+                               "ranking", "custom", "coverLock", "open" })
         QVERIFY2(!shown.contains(QString::fromUtf8(quiet)),
                  qPrintable(shown.value(QString::fromUtf8(quiet)).join(u'\n')));
     // ...except a score that could not be kept.
@@ -397,7 +406,8 @@ void TestFaults::roundOnBadFolder()
     QVERIFY(!shown.value(QStringLiteral("saveBasic")).isEmpty());
     QVERIFY2(shown.value(QStringLiteral("saveBasic")).last().contains(basicMessage),
              qPrintable(shown.value(QStringLiteral("saveBasic")).join(u'\n')));
-    QCOMPARE(shown.value(QStringLiteral("saveContestants")).value(0) == QStringLiteral("保存成功！"),
+    QCOMPARE(shown.value(QStringLiteral("saveContestants")).value(0)
+                 == QStringLiteral("保存成功！"),
              contestantsSaved);
     QCOMPARE(shown.value(QStringLiteral("saveBank")).value(0) == QStringLiteral("保存成功！"),
              bankSaved);
@@ -407,8 +417,9 @@ void TestFaults::roundOnBadFolder()
     if ((!contestantsSaved || Fault(fault) == NotGbk) && QFile::exists(folder.file(kContestants)))
         QCOMPARE(folder.readBytes(kContestants), round.contestantsBeforeSaves);
     // No write leaves its temporary file behind.
-    const QStringList saving = QDir(folder.file(QStringLiteral("data")))
-                                   .entryList({QStringLiteral("*.saving")}, QDir::Files | QDir::Hidden);
+    const QStringList saving
+        = QDir(folder.file(QStringLiteral("data")))
+              .entryList({ QStringLiteral("*.saving") }, QDir::Files | QDir::Hidden);
     QVERIFY2(saving.isEmpty(), qPrintable(saving.join(u' ')));
 }
 
@@ -422,7 +433,7 @@ void TestFaults::readOnlyContestantsKeepTheirScore()
     ConsoleRig rig(folder.path());
     rig.click(QStringLiteral("按钮5"));
     rig.selectItem(QStringLiteral("列表框题组"), 0);
-    rig.platform.scriptedRandom = {1};
+    rig.platform.scriptedRandom = { 1 };
     rig.click(QStringLiteral("按钮19")); // 10 points
     rig.click(QStringLiteral("按钮14"));
     rig.click(QStringLiteral("按钮15"));

@@ -1,8 +1,8 @@
 // The screens' face 微软雅黑 as the audience sees it: bold is bold at every
 // size the screens use, the score plate's 103 px included.
 
-#include "mainwindow.h"
-#include "transparentlabel.h"
+#include "console/mainwindow.h"
+#include "console/transparentlabel.h"
 
 #include <QApplication>
 #include <QFontInfo>

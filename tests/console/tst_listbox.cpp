@@ -1,5 +1,5 @@
-#include "contestrig.h"
-#include "listbox.h"
+#include "console/listbox.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -84,7 +84,7 @@ void TestListBox::highlightStaysWithSelection()
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
     rig.click(enabler);
     ListBox *box = rig.window->listBox(list);
     QVERIFY(box->isEnabled());
@@ -149,7 +149,7 @@ void TestListBox::pressOnItemReleasedElsewhereSelectsIt()
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
     rig.click(enabler);
     ListBox *box = rig.window->listBox(list);
     rig.selectItem(list, 0);

@@ -1,5 +1,5 @@
-#include "contestrig.h"
-#include "listbox.h"
+#include "console/listbox.h"
+#include "support/contestrig.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -101,12 +101,12 @@ static QStringList frontToBack(QWidget *parent, const QStringList &names)
 void TestMainWindow::stacking()
 {
     MainWindow w;
-    QCOMPARE(frontToBack(&w, {"外形框锁定右屏", "右屏框", "左屏框"}),
-             QStringList({"外形框锁定右屏", "右屏框", "左屏框"}));
-    const QStringList left = {"打分外形框", "出题外形框", "界面选择外形框", "监视外形框"};
+    QCOMPARE(frontToBack(&w, { "外形框锁定右屏", "右屏框", "左屏框" }),
+             QStringList({ "外形框锁定右屏", "右屏框", "左屏框" }));
+    const QStringList left = { "打分外形框", "出题外形框", "界面选择外形框", "监视外形框" };
     QCOMPARE(frontToBack(w.control("左屏框"), left), left);
-    const QStringList scoring = {"外形框2", "外形框1", "列表框题组", "列表框选手", "按钮17",
-                                 "按钮15",  "按钮14",  "按钮13",     "编辑框分数"};
+    const QStringList scoring = { "外形框2", "外形框1", "列表框题组", "列表框选手", "按钮17",
+                                  "按钮15",  "按钮14",  "按钮13",     "编辑框分数" };
     QCOMPARE(frontToBack(w.control("打分外形框"), scoring), scoring);
     QVERIFY(w.control("外形框锁定右屏")->isHidden());
 }
@@ -131,14 +131,14 @@ void TestMainWindow::controlGroups()
     w.setContestantListDisabled(disabled ? 0 : 1);
     w.button("按钮19")->setText("题已抽完");
     w.setQuestionControlsDisabled(flag);
-    for (const char *name : {"按钮11", "按钮12", "按钮18", "按钮19", "列表框题组"})
+    for (const char *name : { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组" })
         QCOMPARE(!w.control(QString::fromUtf8(name))->isEnabled(), disabled);
     QCOMPARE(w.button("按钮19")->text(), QStringLiteral("题已抽完")); // caption untouched
     QVERIFY(w.control("列表框选手")->isEnabled() == disabled); // the other group stays
     w.setContestantListDisabled(flag);
     QCOMPARE(!w.control("列表框选手")->isEnabled(), disabled);
     // The scoring controls belong to no group.
-    for (const char *name : {"按钮13", "按钮14", "按钮17", "按钮15", "编辑框分数"})
+    for (const char *name : { "按钮13", "按钮14", "按钮17", "按钮15", "编辑框分数" })
         QVERIFY(w.control(QString::fromUtf8(name))->isEnabled());
 }
 
@@ -153,9 +153,9 @@ void TestMainWindow::timerStopped()
 void TestMainWindow::focusOrder()
 {
     MainWindow w;
-    const QStringList chain = {"按钮比赛封面", "按钮3", "按钮4", "按钮5", "按钮2", "按钮6", "按钮10",
-                               "按钮7", "按钮8", "按钮9", "按钮19", "按钮18", "按钮11", "按钮12",
-                               "编辑框分数"};
+    const QStringList chain
+        = { "按钮比赛封面", "按钮3", "按钮4",  "按钮5",  "按钮2",  "按钮6",  "按钮10",    "按钮7",
+            "按钮8",        "按钮9", "按钮19", "按钮18", "按钮11", "按钮12", "编辑框分数" };
     for (int i = 1; i < chain.size(); ++i)
         QCOMPARE(w.control(chain[i - 1])->nextInFocusChain()->objectName(), chain[i]);
 }

@@ -1,6 +1,6 @@
-#include "canvas.h"
-#include "contestrig.h"
-#include "listbox.h"
+#include "console/canvas.h"
+#include "console/listbox.h"
+#include "support/contestrig.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -70,7 +70,7 @@ bool near(QRgb a, QRgb b, int tolerance = 24)
 void showWindow(ConsoleRig &rig)
 {
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
 }
 
 QImage grabWindow(ConsoleRig &rig)
@@ -82,7 +82,7 @@ QImage grabWindow(ConsoleRig &rig)
 // A control's place in the window.
 QPoint inWindow(ConsoleRig &rig, const QString &name, QPoint local = {})
 {
-    return rig.widget(name)->mapTo(rig.window.get(), local);
+    return rig.widget(name)->mapTo(rig.window, local);
 }
 
 // The white strokes of a text: their bounding box and how many pixels they

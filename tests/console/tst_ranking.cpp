@@ -1,8 +1,8 @@
-#include "canvas.h"
-#include "contestrig.h"
-#include "gbk.h"
-#include "rankinggeometry.h"
-#include "transparentlabel.h"
+#include "console/canvas.h"
+#include "console/transparentlabel.h"
+#include "model/rankinggeometry.h"
+#include "platform/gbk.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "contestrig.h"
-#include "listbox.h"
-#include "transparentlabel.h"
+#include "console/listbox.h"
+#include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QDir>

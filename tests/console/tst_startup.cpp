@@ -1,7 +1,7 @@
-#include "contestrig.h"
-#include "listbox.h"
-#include "picturebox.h"
-#include "transparentlabel.h"
+#include "console/listbox.h"
+#include "console/picturebox.h"
+#include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,14 +41,14 @@ void TestStartup::startupState()
     ConsoleRig rig(folder.path());
     QVERIFY(rig.isTopOf("图片框比赛封面"));
     QVERIFY(rig.isTopOf("右图片框比赛封面"));
-    for (const char *name : {"按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手"})
+    for (const char *name : { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手" })
         QVERIFY2(!rig.enabled(QString::fromUtf8(name)), name);
     QCOMPARE(rig.text("按钮19"), QStringLiteral("随机出题"));
     QCOMPARE(rig.listItems("列表框选手"),
-             QStringList({"1号 X 100分", "2号 Y 90分", "3号 Z -20分"}));
+             QStringList({ "1号 X 100分", "2号 Y 90分", "3号 Z -20分" }));
     QCOMPARE(rig.selection("列表框选手"), 0);
     QCOMPARE(rig.text("编辑框分数"), QStringLiteral("100"));
-    for (const char *prefix : {"", "右"}) {
+    for (const char *prefix : { "", "右" }) {
         const QString p = QString::fromUtf8(prefix);
         QCOMPARE(rig.text(p + "透明标签选手姓名"), QStringLiteral("X"));
         QCOMPARE(rig.text(p + "透明标签选手姓名1"), QStringLiteral("X"));
@@ -70,7 +70,7 @@ void TestStartup::loadedValues()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    for (const char *prefix : {"", "右"}) {
+    for (const char *prefix : { "", "右" }) {
         const QString p = QString::fromUtf8(prefix);
         QCOMPARE(rig.text(p + "透明标签比赛名称"), QStringLiteral("测试知识竞赛"));
         QCOMPARE(rig.text(p + "透明标签主办单位"), QStringLiteral("测试主办单位"));
@@ -108,10 +108,11 @@ void TestStartup::fontSizes()
     QFETCH(int, monitor);
     QFETCH(int, audience);
     ContestFolder folder;
-    folder.writeText("data/比赛信息.ini", "[字号]\r\n主标题字号=" + size + "\r\n问题字号=" + size
-                                            + "\r\n答案字号=" + size + "\r\n");
+    folder.writeText("data/比赛信息.ini",
+                     "[字号]\r\n主标题字号=" + size + "\r\n问题字号=" + size
+                         + "\r\n答案字号=" + size + "\r\n");
     ConsoleRig rig(folder.path());
-    for (const char *name : {"透明标签比赛名称", "透明标签问题", "透明标签答案"}) {
+    for (const char *name : { "透明标签比赛名称", "透明标签问题", "透明标签答案" }) {
         TransparentLabel *m = rig.window->label(QString::fromUtf8(name));
         TransparentLabel *a = rig.window->label("右" + QString::fromUtf8(name));
         QCOMPARE(m->requestedFontSize(), monitor);
@@ -125,16 +126,18 @@ void TestStartup::skinPictures()
 {
     ContestFolder folder;
     folder.writeStandardContest();
-    const char *files[] = {"比赛封面", "比赛规则", "选手一览", "分数底图",
-                           "答题背景", "问题背景", "答案背景", "排名背景"};
-    const char *boxes[] = {"图片框比赛封面", "图片框比赛规则", "图片框选手一览", "图片框分数底图",
-                           "图片框答题界面", "图片框问题背景", "图片框答案背景", "图片框排名界面"};
+    const char *files[] = { "比赛封面", "比赛规则", "选手一览", "分数底图",
+                            "答题背景", "问题背景", "答案背景", "排名背景" };
+    const char *boxes[]
+        = { "图片框比赛封面", "图片框比赛规则", "图片框选手一览", "图片框分数底图",
+            "图片框答题界面", "图片框问题背景", "图片框答案背景", "图片框排名界面" };
     for (int i = 0; i < 8; ++i)
         folder.writePicture(QStringLiteral("skin/测试风格/%1.jpg").arg(QString::fromUtf8(files[i])),
                             QColor(0, 0, 200 + i));
     ConsoleRig rig(folder.path());
     for (int i = 0; i < 8; ++i) {
-        for (const QString &name : {QString::fromUtf8(boxes[i]), "右" + QString::fromUtf8(boxes[i])}) {
+        for (const QString &name :
+             { QString::fromUtf8(boxes[i]), "右" + QString::fromUtf8(boxes[i]) }) {
             PictureBox *box = rig.window->pictureBox(name);
             QVERIFY2(box->hasPicture(), qPrintable(name));
             QCOMPARE(box->picture().size(), QSize(64, 48)); // the skin's, not the built-in one
@@ -149,7 +152,8 @@ void TestStartup::absentSkinLeavesBoxesEmpty()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    for (const char *name : {"图片框比赛封面", "右图片框比赛封面", "图片框排名界面", "右图片框问题背景"})
+    for (const char *name :
+         { "图片框比赛封面", "右图片框比赛封面", "图片框排名界面", "右图片框问题背景" })
         QVERIFY(!rig.window->pictureBox(QString::fromUtf8(name))->hasPicture());
 }
 
@@ -158,12 +162,24 @@ void TestStartup::listItems_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("score");
-    QTest::newRow("plain") << "1#X#一车间#1.jpg#100" << "1号 X 100分" << "100";
-    QTest::newRow("negative") << "1#X#一车间#1.jpg#-20" << "1号 X -20分" << "-20";
-    QTest::newRow("not a number") << "1#X#一车间#1.jpg#十分" << "1号 X 十分分" << "0";
-    QTest::newRow("leading zeros") << "01#X#一车间#1.jpg#007" << "01号 X 007分" << "7";
-    QTest::newRow("six fields") << "1#X#一车间#1.jpg#50#extra" << "1号 X 50分" << "50";
-    QTest::newRow("short line") << "1#X" << "1号 X 分" << "0";
+    QTest::newRow("plain") << "1#X#一车间#1.jpg#100"
+                           << "1号 X 100分"
+                           << "100";
+    QTest::newRow("negative") << "1#X#一车间#1.jpg#-20"
+                              << "1号 X -20分"
+                              << "-20";
+    QTest::newRow("not a number") << "1#X#一车间#1.jpg#十分"
+                                  << "1号 X 十分分"
+                                  << "0";
+    QTest::newRow("leading zeros") << "01#X#一车间#1.jpg#007"
+                                   << "01号 X 007分"
+                                   << "7";
+    QTest::newRow("six fields") << "1#X#一车间#1.jpg#50#extra"
+                                << "1号 X 50分"
+                                << "50";
+    QTest::newRow("short line") << "1#X"
+                                << "1号 X 分"
+                                << "0";
 }
 
 void TestStartup::listItems()
@@ -174,7 +190,7 @@ void TestStartup::listItems()
     ContestFolder folder;
     folder.writeText("data/选手.txt", line + "\r\n");
     ConsoleRig rig(folder.path());
-    QCOMPARE(rig.listItems("列表框选手"), QStringList({item})); // the final CR LF adds no item
+    QCOMPARE(rig.listItems("列表框选手"), QStringList({ item })); // the final CR LF adds no item
     QCOMPARE(rig.text("编辑框分数"), score);
     QCOMPARE(rig.text("右透明标签选手得分1"), score);
 }
@@ -190,14 +206,16 @@ void TestStartup::selectionShowsContestant()
     rig.window->control("右图片框答案背景")->show();
     rig.selectItem("列表框选手", 1);
     QCOMPARE(rig.console->state().currentContestantIndex, 2);
-    for (const char *name : {"透明标签选手姓名", "右透明标签选手姓名", "透明标签选手姓名1", "右透明标签选手姓名1"})
+    for (const char *name :
+         { "透明标签选手姓名", "右透明标签选手姓名", "透明标签选手姓名1", "右透明标签选手姓名1" })
         QCOMPARE(rig.text(QString::fromUtf8(name)), QStringLiteral("Y"));
     QCOMPARE(rig.text("透明标签选手单位"), QStringLiteral("二车间"));
     QCOMPARE(rig.text("右透明标签选手序号"), QStringLiteral("2"));
     QCOMPARE(rig.text("编辑框分数"), QStringLiteral("90"));
     QVERIFY(rig.window->pictureBox("图片框选手照片")->hasPicture());
     QVERIFY(rig.window->pictureBox("右图片框选手照片")->hasPicture());
-    for (const char *name : {"透明标签问题", "右透明标签问题", "图片框答案背景", "右图片框答案背景"})
+    for (const char *name :
+         { "透明标签问题", "右透明标签问题", "图片框答案背景", "右图片框答案背景" })
         QVERIFY(rig.hidden(QString::fromUtf8(name)));
     QVERIFY(!rig.hidden("透明标签当前题目分值")); // the details stay
     // The photo of a contestant without one: both boxes empty.

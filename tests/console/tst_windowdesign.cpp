@@ -1,8 +1,8 @@
-#include "canvas.h"
-#include "contestrig.h"
-#include "listbox.h"
-#include "picturebox.h"
-#include "transparentlabel.h"
+#include "console/canvas.h"
+#include "console/listbox.h"
+#include "console/picturebox.h"
+#include "console/transparentlabel.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "contestfiles.h"
-#include "fileio.h"
+#include "model/contestfiles.h"
+#include "model/fileio.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 #include <QTemporaryDir>
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "inifile.h"
+#include "model/inifile.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 #include <QTemporaryDir>
 
 #include <QtTest>

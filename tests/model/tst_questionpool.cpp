@@ -1,6 +1,6 @@
-#include "questionpool.h"
+#include "model/questionpool.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "rankinggeometry.h"
+#include "model/rankinggeometry.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "scoreline.h"
+#include "model/scoreline.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 
 #include <QtTest>
 

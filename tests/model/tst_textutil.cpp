@@ -1,6 +1,6 @@
-#include "textutil.h"
+#include "model/textutil.h"
 
-#include "modeltest.h"
+#include "support/modeltest.h"
 
 #include <QtTest>
 

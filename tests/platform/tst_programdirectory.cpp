@@ -1,7 +1,8 @@
-#include "contestrig.h"
-#include "listbox.h"
-#include "qtplatform.h"
-#include "transparentlabel.h"
+#include "app/consoleapp.h"
+#include "console/listbox.h"
+#include "console/transparentlabel.h"
+#include "platform/qtplatform.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,11 +31,11 @@ const char *const kReportSwitch = "--start-up-and-report";
 int startUpAndReport(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    MainWindow::registerFontSubstitutions();
     QtPlatform platform;
-    MainWindow window;
-    Console console(window, platform);
-    console.startUp();
+    ConsoleApp program(platform);
+    MainWindow &window = program.window();
+    Console &console = program.console();
+    program.startUp();
     const auto put = [](const char *key, const QString &value) {
         std::printf("%s=%s\n", key, value.toUtf8().constData());
     };

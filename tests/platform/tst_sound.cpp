@@ -1,6 +1,7 @@
-#include "contestrig.h"
-#include "qtplatform.h"
-#include "soundplayer.h"
+#include "app/consoleapp.h"
+#include "platform/qtplatform.h"
+#include "platform/soundplayer.h"
+#include "support/contestrig.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -317,9 +318,9 @@ int countdownChild()
     folder.writeBytes(QStringLiteral("sounds/stop.wav"),
                       wavFile(tone(440, kStopSeconds, kRate), 1, kRate, bits, coding));
     RoomPlatform platform(folder.path());
-    MainWindow::registerFontSubstitutions();
-    MainWindow window;
-    Console console(window, platform);
+    ConsoleApp program(platform);
+    MainWindow &window = program.window();
+    Console &console = program.console();
     window.show();
     QCoreApplication::processEvents();
     // Ready; the start time comes back on standard input.

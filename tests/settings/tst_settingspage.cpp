@@ -1,9 +1,9 @@
-#include "contestrig.h"
-#include "inifile.h"
-#include "listbox.h"
-#include "picturebox.h"
-#include "shapebox.h"
-#include "transparentlabel.h"
+#include "console/listbox.h"
+#include "console/picturebox.h"
+#include "console/shapebox.h"
+#include "console/transparentlabel.h"
+#include "model/inifile.h"
+#include "support/contestrig.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -603,7 +603,7 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
     writeFixture(folder);
     ConsoleRig rig(folder.path());
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
     QWindow *handle = rig.window->windowHandle();
     const QPoint onCover(60, 560); // inside the monitor area, window coordinates
     QVERIFY(rig.window->control(QStringLiteral("图片框比赛封面"))
@@ -1259,7 +1259,7 @@ namespace {
 void showPage(ConsoleRig &rig)
 {
     rig.window->show();
-    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(rig.window));
     rig.settings->open();
     QTRY_COMPARE(QApplication::focusWidget(),
                  rig.window->control(QStringLiteral("编辑框比赛名称")));

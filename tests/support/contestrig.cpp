@@ -1,8 +1,10 @@
-#include "contestrig.h"
+#include "support/contestrig.h"
 
-#include "gbk.h"
-#include "listbox.h"
-#include "transparentlabel.h"
+#include "console/listbox.h"
+#include "console/transparentlabel.h"
+#include "platform/gbk.h"
+
+#include <QApplication>
 
 #include <QBuffer>
 #include <QDir>
@@ -100,20 +102,54 @@ void ContestFolder::writeStandardContest()
 
 ConsoleRig::ConsoleRig(const QString &directory, bool startUp)
     : platform(directory)
+    , m_topLevelsBefore(topLevelWidgetsNow())
+    , m_app(std::make_unique<ConsoleApp>(platform))
+    , window(&m_app->window())
+    , console(&m_app->console())
+    , settings(&m_app->settings())
 {
-    MainWindow::registerFontSubstitutions();
-    window = std::make_unique<MainWindow>();
-    console = std::make_unique<Console>(*window, platform);
-    settings = std::make_unique<SettingsPage>(*console);
     if (startUp)
-        console->startUp();
+        m_app->startUp();
 }
 
 ConsoleRig::~ConsoleRig()
 {
-    settings.reset();
-    console.reset();
-    window.reset();
+    m_app.reset();
+    expectNoTopLevelWidgetsLeft(m_topLevelsBefore);
+}
+
+QList<QPointer<QWidget>> topLevelWidgetsNow()
+{
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        widgets.append(w);
+    return widgets;
+}
+
+void expectNoTopLevelWidgetsLeft(const QList<QPointer<QWidget>> &before)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList left;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w))
+            left << QStringLiteral("%1 \"%2\"")
+                        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    }
+    if (!left.isEmpty()) {
+        const QByteArray message
+            = "top-level widgets left behind: " + left.join(QStringLiteral(", ")).toUtf8();
+        QTest::qFail(message.constData(), __FILE__, __LINE__);
+    }
+}
+
+void selectByOperator(ListBox &list, int position)
+{
+    // The same as a click: the selection moves without a signal of its own,
+    // then the list raises itemSelected for the operator's choice.
+    if (position < 0 || position >= list.count() || !list.isEnabled())
+        return;
+    list.setSelection(position);
+    emit list.itemSelected(position);
 }
 
 void ConsoleRig::click(const QString &name)
@@ -188,7 +224,10 @@ int ConsoleRig::selection(const QString &name) const
 
 void ConsoleRig::selectItem(const QString &name, int position)
 {
-    window->listBox(name)->selectByOperator(position);
+    ListBox *list = window->listBox(name);
+    if (!list)
+        qFatal("selectItem: no list %s", qPrintable(name));
+    selectByOperator(*list, position);
 }
 
 } // namespace orlenza::test

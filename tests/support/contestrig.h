@@ -1,16 +1,24 @@
 #pragma once
 
-#include "console.h"
-#include "fakeplatform.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "settingspage.h"
+#include "app/consoleapp.h"
+#include "console/console.h"
+#include "console/mainwindow.h"
+#include "console/picturebox.h"
+#include "settings/settingspage.h"
+#include "support/fakeplatform.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+
+namespace orlenza {
+class ListBox;
+} // namespace orlenza
 
 namespace orlenza::test {
 
@@ -36,15 +44,17 @@ public:
     // settings with every key, rules of two lines, no pictures.
     void writeStandardContest();
 
-    // Copies a picture made for tests: a plain colour, as JPEG.
+    // Writes a picture made for tests: a plain colour, as JPEG.
     void writePicture(const QString &relative, const QColor &colour, int w = 64, int h = 48);
 
 private:
     QTemporaryDir m_dir;
 };
 
-// The console on a contest folder: window, fake platform, console and the
-// settings page, started up as the program starts.
+// The console on a contest folder, wired as the program wires it (window,
+// console and settings page) on the fake platform, and started up as the
+// program starts. When it goes, no top-level widget it made may stay behind:
+// one that does fails the test.
 class ConsoleRig
 {
 public:
@@ -52,21 +62,37 @@ public:
     ~ConsoleRig();
 
     FakePlatform platform;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<Console> console;
-    std::unique_ptr<SettingsPage> settings;
+
+private:
+    QList<QPointer<QWidget>> m_topLevelsBefore;
+    std::unique_ptr<ConsoleApp> m_app;
+
+public:
+    MainWindow *const window;
+    Console *const console;
+    SettingsPage *const settings;
 
     QWidget *widget(const QString &name) const; // fails the test run when absent
     void click(const QString &button);
-    QString text(const QString &control) const; // label, button, edit or list item text
+    QString text(const QString &control) const; // a label's, button's or line edit's text
     bool hidden(const QString &control) const; // the control's own visibility flag
     bool enabled(const QString &control) const;
-    // The top child of a parent among the given names' widgets.
+    // Whether the control is stacked on top of all its siblings.
     bool isTopOf(const QString &control) const;
     QStringList listItems(const QString &list) const;
     int selection(const QString &list) const;
     void selectItem(const QString &list, int position); // as the operator does
 };
+
+// What a click of the operator on the item at a position does: the list
+// selects it and raises its itemSelected signal. Nothing on a disabled list
+// or outside the items.
+void selectByOperator(ListBox &list, int position);
+
+// Fails the running test when a top-level widget that was not in the list
+// before is still there (widgets deleted later are deleted first).
+void expectNoTopLevelWidgetsLeft(const QList<QPointer<QWidget>> &before);
+QList<QPointer<QWidget>> topLevelWidgetsNow();
 
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);

@@ -3,11 +3,10 @@
 // What the data-file tests share: std::string and text lists as Qt Test data
 // and in failure messages, and GBK bytes from the UTF-8 literals of a test.
 
-#include "textutil.h"
+#include "model/textutil.h"
+#include "platform/gbk.h"
 
 #include <QtTest>
-
-#include <iconv.h>
 
 #include <string>
 
@@ -41,21 +40,10 @@ namespace orlenza::test {
 // The contest files hold GBK; the literals of the tests are UTF-8.
 inline std::string gbk(const char *utf8)
 {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        qFatal("no UTF-8 to GBK conversion");
-    std::string in(utf8);
-    std::string out(in.size() * 2 + 4, '\0');
-    char *ip = in.data();
-    std::size_t il = in.size();
-    char *op = out.data();
-    std::size_t ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1))
+    const auto bytes = gbk::encode(QString::fromUtf8(utf8));
+    if (!bytes)
         qFatal("text not convertible to GBK");
-    out.resize(out.size() - ol);
-    return out;
+    return *bytes;
 }
 
 } // namespace orlenza::test

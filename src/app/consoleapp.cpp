@@ -1,17 +1,20 @@
-#include "programentry.h"
+#include "app/consoleapp.h"
 
-#include "console.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "qtplatform.h"
-#include "settingspage.h"
+#include "console/console.h"
+#include "console/mainwindow.h"
+#include "settings/settingspage.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QVariant>
 
 namespace orlenza {
+
+namespace {
+const char *const kTranslatedProperty = "orlenzaQtTranslationInstalled";
+} // namespace
 
 bool installQtTranslation(QCoreApplication &app)
 {
@@ -30,7 +33,7 @@ bool installQtTranslation(QCoreApplication &app)
     return false;
 }
 
-int programEntry(int argc, char *argv[])
+void ConsoleApp::prepareEnvironment()
 {
     // Wayland does not let a program place its window at 0,0 across two
     // displays; on a session that also offers X11, run on X11.
@@ -40,18 +43,39 @@ int programEntry(int argc, char *argv[])
     // 1024x768 display exactly, whatever scale the desktop asks for.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication app(argc, argv);
-    installQtTranslation(app);
+}
+
+ConsoleApp::ConsoleApp(Platform &platform)
+{
+    // A test builds many consoles in one process: the translation goes in
+    // once per application.
+    if (QCoreApplication *app = QCoreApplication::instance();
+        app && !app->property(kTranslatedProperty).toBool()) {
+        installQtTranslation(*app);
+        app->setProperty(kTranslatedProperty, true);
+    }
     MainWindow::registerFontSubstitutions();
-    QtPlatform platform;
-    MainWindow window;
-    // The console owns the contest state; it is released when the console
-    // goes, after the message loop has ended.
-    Console console(window, platform);
-    SettingsPage settings(console);
-    console.startUp();
-    window.show();
-    return app.exec();
+    m_window = std::make_unique<MainWindow>();
+    m_console = std::make_unique<Console>(*m_window, platform);
+    m_settings = std::make_unique<SettingsPage>(*m_console);
+}
+
+ConsoleApp::~ConsoleApp()
+{
+    m_settings.reset();
+    m_console.reset();
+    m_window.reset();
+}
+
+void ConsoleApp::startUp()
+{
+    m_console->startUp();
+}
+
+void ConsoleApp::show()
+{
+    startUp();
+    m_window->show();
 }
 
 } // namespace orlenza
