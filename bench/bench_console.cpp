@@ -5,17 +5,19 @@
 
 #include "largecontest.h"
 
-#include "canvas.h"
-#include "console.h"
-#include "contestfiles.h"
-#include "fakeplatform.h"
-#include "fileio.h"
-#include "gbk.h"
-#include "listbox.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "settingspage.h"
-#include "textutil.h"
+#include "app/consoleapp.h"
+#include "console/canvas.h"
+#include "console/console.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "console/picturebox.h"
+#include "model/contestfiles.h"
+#include "model/fileio.h"
+#include "model/textutil.h"
+#include "platform/gbk.h"
+#include "settings/settingspage.h"
+#include "support/contestrig.h"
+#include "support/fakeplatform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,23 +66,25 @@ public:
     }
 };
 
-// The console on a contest folder, started and shown (offscreen), so that
-// updates are painted as in the program.
+// The console on a contest folder, wired as the program wires it, started
+// and shown (offscreen), so that updates are painted as in the program.
 struct Rig
 {
     explicit Rig(const QString &directory)
         : platform(directory)
-        , console(window, platform)
-        , settings(console)
+        , app(platform)
+        , window(app.window())
+        , console(app.console())
+        , settings(app.settings())
     {
-        console.startUp();
-        window.show();
+        app.show();
         QCoreApplication::processEvents();
     }
     SleepingPlatform platform;
-    MainWindow window;
-    Console console;
-    SettingsPage settings;
+    ConsoleApp app;
+    MainWindow &window;
+    Console &console;
+    SettingsPage &settings;
 };
 
 QTemporaryDir &largeFolder()
@@ -230,7 +234,7 @@ void BM_ScoreWriteBack(benchmark::State &state)
 {
     Rig &rig = largeRig();
     rig.console.overviewClicked();
-    rig.window.listBox(QStringLiteral("列表框选手"))->selectByOperator(499);
+    test::selectByOperator(*rig.window.listBox(QStringLiteral("列表框选手")), 499);
     rig.console.state().questionPoints = 10;
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -596,7 +600,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    MainWindow::registerFontSubstitutions();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,6 +1,6 @@
 #include "largecontest.h"
 
-#include "gbk.h"
+#include "platform/gbk.h"
 
 #include <QDir>
 #include <QDirIterator>

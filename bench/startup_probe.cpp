@@ -1,15 +1,14 @@
-// The program's start-up, as programEntry runs it, stopped at the first
+// The program's start-up, as the program runs it, stopped at the first
 // frame: the window, the console on the contest in ORLENZA_DEMO_DIR, the
 // settings page, startUp and show (with ORLENZA_PROBE_OPEN_SETTINGS set, the
 // settings page opened before the show). Prints "frame <steady ns> <max rss KiB>".
 
 #include "firstframe.h"
 
-#include "console.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "qtplatform.h"
-#include "settingspage.h"
+#include "app/consoleapp.h"
+#include "console/mainwindow.h"
+#include "platform/qtplatform.h"
+#include "settings/settingspage.h"
 
 #include <QApplication>
 
@@ -28,18 +27,16 @@ public:
 int main(int argc, char *argv[])
 {
     using namespace orlenza;
+    ConsoleApp::prepareEnvironment();
     QApplication app(argc, argv);
-    MainWindow::registerFontSubstitutions();
     PlacedPlatform platform;
-    MainWindow window;
-    Console console(window, platform);
-    SettingsPage settings(console);
-    bench::FirstFrame frame(&window);
-    console.startUp();
+    ConsoleApp program(platform);
+    bench::FirstFrame frame(&program.window());
+    program.startUp();
     // ORLENZA_PROBE_OPEN_SETTINGS: the settings page opened first, as the
     // operator's double-click on the cover opens it.
     if (!qEnvironmentVariableIsEmpty("ORLENZA_PROBE_OPEN_SETTINGS"))
-        settings.open();
-    window.show();
+        program.settings().open();
+    program.window().show();
     return app.exec();
 }

@@ -17,9 +17,7 @@ case "${1:-}" in
     ;;
 esac
 
-# bench/ is left out until the rewrite of the benchmarks is merged and
-# formatted.
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!:bench/*')
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
 
 if [ $check -eq 0 ]; then
     clang-format -i "${files[@]}"

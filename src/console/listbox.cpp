@@ -94,14 +94,6 @@ QColor ListBox::backgroundColour() const
     return palette().color(QPalette::Base);
 }
 
-void ListBox::selectByOperator(int position)
-{
-    if (position < 0 || position >= count() || !isEnabled())
-        return;
-    setSelection(position);
-    emit itemSelected(position);
-}
-
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
     // A press on the empty part would clear the highlight but not the

@@ -26,9 +26,6 @@ public:
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const;
 
-    // What a click of the operator on the item at a position does.
-    void selectByOperator(int position);
-
 signals:
     void itemSelected(int position);
 
