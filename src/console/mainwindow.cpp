@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "controlnames.h"
 #include "listbox.h"
 #include "picturebox.h"
 #include "screendesign.h"
@@ -34,7 +35,7 @@ QFont pixelFont(int pixels, const QString &family = QString(), bool bold = false
 // The audience copy's name and its parent's name.
 QString audienceName(const QString &monitorName)
 {
-    return QStringLiteral("右") + monitorName;
+    return names::audience(monitorName);
 }
 
 QString audienceParentName(const QString &monitorParent)
@@ -226,7 +227,7 @@ QWidget *MainWindow::buildScreenControl(const ScreenControlDesign &row, QWidget 
         label->setFont(f);
         label->setFontPixelSize(audience ? row.audienceFontPx : row.monitorFontPx);
         label->setTextColour(QColor::fromRgb(row.colour));
-        label->setSwitches(row.hCenter, row.vCenter, row.wordWrap);
+        label->setSwitches({ row.hCenter, row.vCenter, row.wordWrap });
         label->setText(QString::fromUtf8(row.designText));
         widget = label;
         break;
@@ -264,6 +265,24 @@ void MainWindow::buildScreens()
     }
 }
 
+QWidget *MainWindow::control(const QString &name) const
+{
+    QWidget *widget = m_controls.value(name);
+    if (!widget) {
+        Q_ASSERT_X(false, "MainWindow::control",
+                   qUtf8Printable(QStringLiteral("no control named ") + name));
+        qCritical("window: no control named %s", qUtf8Printable(name));
+    }
+    return widget;
+}
+
+void MainWindow::reportWrongKind(const QString &name, const char *kind) const
+{
+    Q_ASSERT_X(false, "MainWindow::find",
+               qUtf8Printable(name + QStringLiteral(" is not a ") + QLatin1String(kind)));
+    qCritical("window: the control %s is not a %s", qUtf8Printable(name), kind);
+}
+
 PictureBox *MainWindow::pictureBox(const QString &name) const
 {
     return find<PictureBox>(name);
@@ -296,41 +315,36 @@ QLineEdit *MainWindow::lineEdit(const QString &name) const
 
 void MainWindow::layoutScreens()
 {
-    auto moveTo = [this](const char *name, int x, int y) {
-        if (QWidget *w = control(QString::fromUtf8(name)))
-            w->move(x, y);
-    };
-    moveTo("左屏框", 0, 0);
-    moveTo("右屏框", kHalfWidth, 0);
-    moveTo("监视外形框", 0, 0);
-    moveTo("界面选择外形框", 0, 600);
-    moveTo("出题外形框", 800, 600);
-    moveTo("打分外形框", 800, 0);
-    static const char *const screens[] = { "比赛封面", "答题界面",    "选手一览",   "比赛规则",
-                                           "排名界面", "自定义界面1", "自定义界面2" };
+    auto moveTo = [this](const char *name, int x, int y) { control(name)->move(x, y); };
+    moveTo(names::kLeftFrame, 0, 0);
+    moveTo(names::kRightFrame, kHalfWidth, 0);
+    moveTo(names::kMonitorFrame, 0, 0);
+    moveTo(names::kSelectionPanel, 0, 600);
+    moveTo(names::kQuestioningPanel, 800, 600);
+    moveTo(names::kScoringPanel, 800, 0);
+    static const char *const screens[]
+        = { names::kCoverScreen,  names::kAnswerScreen,  names::kOverviewScreen,
+            names::kRulesScreen,  names::kRankingScreen, names::kCustomScreen1,
+            names::kCustomScreen2 };
     for (const char *screen : screens) {
-        const QString name = QStringLiteral("图片框") + QString::fromUtf8(screen);
-        if (QWidget *w = control(name))
-            w->move(0, 0);
-        if (QWidget *w = control(audienceName(name)))
-            w->move(0, 0);
+        control(screen)->move(0, 0);
+        control(names::audience(screen))->move(0, 0);
     }
-    moveTo("图片框问题背景", 203, 96);
-    moveTo("图片框答案背景", 203, 96);
+    moveTo(names::kQuestionBackground, 203, 96);
+    moveTo(names::kAnswerBackground, 203, 96);
 }
 
 void MainWindow::setQuestionControlsDisabled(int flag)
 {
-    const bool disabled = flag == 1;
-    for (const char *name : { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组" })
-        if (QWidget *w = control(QString::fromUtf8(name)))
-            w->setDisabled(disabled);
+    const bool disabled = flag == kDisable;
+    for (const char *name : { names::kStartTimerButton, names::kPauseTimerButton,
+                              names::kToggleAnswerButton, names::kDrawButton, names::kGroupList })
+        control(name)->setDisabled(disabled);
 }
 
 void MainWindow::setContestantListDisabled(int flag)
 {
-    if (QWidget *w = control(QStringLiteral("列表框选手")))
-        w->setDisabled(flag == 1);
+    control(names::kContestantList)->setDisabled(flag == kDisable);
 }
 
 int MainWindow::audienceFontSize(int size)
@@ -345,26 +359,20 @@ int MainWindow::audienceFontSize(int size)
 
 void MainWindow::setPairText(const QString &name, const QString &text)
 {
-    if (auto *l = label(name))
-        l->setText(text);
-    if (auto *l = label(audienceName(name)))
-        l->setText(text);
+    label(name)->setText(text);
+    label(names::audience(name))->setText(text);
 }
 
 void MainWindow::setPairFontSize(const QString &name, int size)
 {
-    if (auto *l = label(name))
-        l->setFontPixelSize(size);
-    if (auto *l = label(audienceName(name)))
-        l->setFontPixelSize(audienceFontSize(size));
+    label(name)->setFontPixelSize(size);
+    label(names::audience(name))->setFontPixelSize(audienceFontSize(size));
 }
 
 void MainWindow::setPairVisible(const QString &name, bool visible)
 {
-    if (QWidget *w = control(name))
-        w->setVisible(visible);
-    if (QWidget *w = control(audienceName(name)))
-        w->setVisible(visible);
+    control(name)->setVisible(visible);
+    control(names::audience(name))->setVisible(visible);
 }
 
 void MainWindow::setPairPicture(const QString &name, const std::string &bytes)
@@ -372,26 +380,20 @@ void MainWindow::setPairPicture(const QString &name, const std::string &bytes)
     // Decoded once, shown by both copies.
     const QImage image
         = PictureBox::decodePicture(QByteArray(bytes.data(), qsizetype(bytes.size())));
-    if (auto *b = pictureBox(name))
-        b->setPicture(image);
-    if (auto *b = pictureBox(audienceName(name)))
-        b->setPicture(image);
+    pictureBox(name)->setPicture(image);
+    pictureBox(names::audience(name))->setPicture(image);
 }
 
 void MainWindow::raisePair(const QString &name)
 {
-    if (QWidget *w = control(name))
-        w->raise();
-    if (QWidget *w = control(audienceName(name)))
-        w->raise();
+    control(name)->raise();
+    control(names::audience(name))->raise();
 }
 
 void MainWindow::raiseAudienceThenMonitor(const QString &name)
 {
-    if (QWidget *w = control(audienceName(name)))
-        w->raise();
-    if (QWidget *w = control(name))
-        w->raise();
+    control(names::audience(name))->raise();
+    control(name)->raise();
 }
 
 } // namespace orlenza

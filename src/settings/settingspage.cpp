@@ -2,12 +2,15 @@
 
 #include "console.h"
 #include "contestfiles.h"
+#include "controlnames.h"
+#include "displaytext.h"
 #include "fileio.h"
 #include "gbk.h"
 #include "inifile.h"
 #include "mainwindow.h"
 #include "picturebox.h"
 #include "platform.h"
+#include "settingkeys.h"
 #include "shapebox.h"
 
 #include <QApplication>
@@ -47,27 +50,26 @@ const QColor kSeparatorColour(0xC0, 0xC0, 0xC0);
 // boxes and saves them, in this order.
 struct BasicSetting
 {
-    const char *section;
-    const char *key;
+    SettingKey key;
     const char *box;
     const char *label;
 };
 
 const BasicSetting kBasicSettings[] = {
-    { "比赛信息", "比赛名称", "编辑框比赛名称", "比赛名称" },
-    { "比赛信息", "主办单位", "编辑框主办单位", "主办单位" },
-    { "字号", "主标题字号", "编辑框主标题字号", "比赛名称右侧的字号" },
-    { "字号", "副标题字号", "编辑框副标题字号", "主办单位右侧的字号" },
-    { "字号", "比赛规则字号", "编辑框规则字号", "规则字号" },
-    { "字号", "问题字号", "编辑框问题字号", "问题字号" },
-    { "字号", "答案字号", "编辑框答案字号", "答案字号" },
-    { "风险题分值", "分值1", "编辑框风险题分值1", "分值1" },
-    { "风险题分值", "分值2", "编辑框风险题分值2", "分值2" },
-    { "风险题分值", "分值3", "编辑框风险题分值3", "分值3" },
-    { "柱宽", "柱宽", "编辑框立柱宽度", "排名柱状图立柱宽度" },
-    { "字号", "柱下字号", "编辑框柱下字号", "柱下选手信息字号" },
-    { "自定义按钮名称", "自定义按钮1", "编辑框自定义按钮1名称", "自定义按钮1名称" },
-    { "自定义按钮名称", "自定义按钮2", "编辑框自定义按钮2名称", "自定义按钮2名称" },
+    { settingkeys::kContestName, "编辑框比赛名称", "比赛名称" },
+    { settingkeys::kOrganiser, "编辑框主办单位", "主办单位" },
+    { settingkeys::kTitleFontSize, "编辑框主标题字号", "比赛名称右侧的字号" },
+    { settingkeys::kSubtitleFontSize, "编辑框副标题字号", "主办单位右侧的字号" },
+    { settingkeys::kRulesFontSize, "编辑框规则字号", "规则字号" },
+    { settingkeys::kQuestionFontSize, "编辑框问题字号", "问题字号" },
+    { settingkeys::kAnswerFontSize, "编辑框答案字号", "答案字号" },
+    { settingkeys::kRiskValue1, "编辑框风险题分值1", "分值1" },
+    { settingkeys::kRiskValue2, "编辑框风险题分值2", "分值2" },
+    { settingkeys::kRiskValue3, "编辑框风险题分值3", "分值3" },
+    { settingkeys::kBarWidth, "编辑框立柱宽度", "排名柱状图立柱宽度" },
+    { settingkeys::kBarLabelFontSize, "编辑框柱下字号", "柱下选手信息字号" },
+    { settingkeys::kCustomButton1, "编辑框自定义按钮1名称", "自定义按钮1名称" },
+    { settingkeys::kCustomButton2, "编辑框自定义按钮2名称", "自定义按钮2名称" },
 };
 
 enum class Kind { Button, Group, Label, LineLeft, LineCentred, MultiLine, Separator };
@@ -188,14 +190,6 @@ void setColours(QWidget *w, QPalette::ColorRole background, const QColor &back,
     w->setPalette(p);
 }
 
-// A data file's bytes as a box shows them: CR LF as line breaks.
-QString shownText(const std::string &bytes)
-{
-    QString text = gbk::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
 // A single-line value as the settings file keeps it: the reader drops blanks
 // and tabs around a value, so they are not saved either.
 QString withoutEndBlanks(const QString &text)
@@ -253,17 +247,6 @@ private:
     static constexpr int kCaptionGap = 3;
 };
 
-QString utf8Path(const std::filesystem::path &path)
-{
-    const std::u8string utf8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8.data()), qsizetype(utf8.size()));
-}
-
-QString shownPath(const std::filesystem::path &path)
-{
-    return QDir::toNativeSeparators(utf8Path(path));
-}
-
 } // namespace
 
 SettingsPage::SettingsPage(Console &console, QObject *parent)
@@ -272,17 +255,17 @@ SettingsPage::SettingsPage(Console &console, QObject *parent)
 {
     build();
 
-    if (PictureBox *cover = m_console.window().pictureBox(QStringLiteral("图片框比赛封面")))
-        connect(cover, &PictureBox::doubleClicked, this, &SettingsPage::open);
+    connect(m_console.window().pictureBox(names::kCoverScreen), &PictureBox::doubleClicked, this,
+            &SettingsPage::open);
     auto onClick = [this](const char *name, void (SettingsPage::*handler)()) {
         connect(button(name), &QPushButton::clicked, this, handler);
     };
-    onClick("按钮21", &SettingsPage::close);
-    onClick("按钮保存基本设置", &SettingsPage::saveBasicSettings);
-    onClick("按钮保存选手", &SettingsPage::saveContestants);
-    onClick("按钮保存题库", &SettingsPage::saveQuestionBank);
-    onClick("按钮打开选手文档", &SettingsPage::openContestantsDocument);
-    onClick("按钮打开题库文档", &SettingsPage::openBankDocument);
+    onClick(names::kCloseSettingsButton, &SettingsPage::close);
+    onClick(names::kSaveBasicButton, &SettingsPage::saveBasicSettings);
+    onClick(names::kSaveContestantsButton, &SettingsPage::saveContestants);
+    onClick(names::kSaveBankButton, &SettingsPage::saveQuestionBank);
+    onClick(names::kOpenContestantsButton, &SettingsPage::openContestantsDocument);
+    onClick(names::kOpenBankButton, &SettingsPage::openBankDocument);
 
     qApp->installEventFilter(this);
 }
@@ -292,8 +275,8 @@ void SettingsPage::build()
     MainWindow &window = m_console.window();
 
     // Created after the console's panels, so it stands in front of them.
-    m_page = new PictureBox(window.control(QStringLiteral("左屏框")));
-    m_page->setObjectName(QStringLiteral("图片框后台设置"));
+    m_page = new PictureBox(window.control(names::kLeftFrame));
+    m_page->setObjectName(names::kSettingsPage);
     m_page->setGeometry(0, 0, MainWindow::kHalfWidth, MainWindow::kHeight);
     // The page colour under the picture: the page covers the console even
     // where the picture leaves it bare.
@@ -410,19 +393,19 @@ void SettingsPage::open()
 {
     if (!m_page)
         return;
-    button("按钮保存基本设置")->setText(kRestCaption);
+    button(names::kSaveBasicButton)->setText(kRestCaption);
     m_page->show();
     m_page->raise();
-    lineEdit("编辑框比赛名称")->setFocus(Qt::OtherFocusReason);
+    lineEdit(kTabOrder[0])->setFocus(Qt::OtherFocusReason);
     for (const BasicSetting &row : kBasicSettings) {
         QLineEdit *edit = lineEdit(row.box);
-        edit->setText(gbk::decode(m_console.setting(row.section, row.key)));
+        edit->setText(gbk::decode(m_console.setting(row.key)));
         edit->setCursorPosition(0); // a long value shows from its start
     }
     const ContestFiles files = m_console.files();
-    fillFileBox("编辑框比赛规则", files.rulesFile());
-    fillFileBox("编辑框选手", files.contestantsFile());
-    fillFileBox("编辑框题库", files.bankFile());
+    fillFileBox(names::kRulesBox, files.rulesFile());
+    fillFileBox(names::kContestantsBox, files.contestantsFile());
+    fillFileBox(names::kBankBox, files.bankFile());
 }
 
 void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path &file)
@@ -430,7 +413,7 @@ void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path 
     QPlainTextEdit *box = textBox(boxName);
     FileBoxOrigin origin;
     origin.bytes = readFileText(file);
-    box->setPlainText(shownText(origin.bytes));
+    box->setPlainText(shown(origin.bytes));
     // What the box gives back, which need not be the text it was given.
     origin.shown = box->toPlainText();
     m_origins[boxName] = std::move(origin);
@@ -540,7 +523,7 @@ void SettingsPage::refuseLineBreak(const char *label)
     m_console.platform().messageBox(
         QStringLiteral("“%1”中有换行，设置文件的每一项只能是一行文字，无法保存到：\n%2\n"
                        "请删除换行后再保存。本次未保存任何内容。")
-            .arg(QString::fromUtf8(label), shownPath(m_console.files().settingsFile())),
+            .arg(QString::fromUtf8(label), nativePath(m_console.files().settingsFile())),
         kTitle);
 }
 
@@ -549,7 +532,7 @@ void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const Q
     m_console.platform().messageBox(
         QStringLiteral(
             "保存失败！无法写入文件“%1”（文件可能为只读，或所在的文件夹不存在）：\n%2\n%3")
-            .arg(utf8Path(file.filename()), shownPath(file), outcome),
+            .arg(displayPath(file.filename()), nativePath(file), outcome),
         kTitle);
 }
 
@@ -577,14 +560,14 @@ void SettingsPage::saveBasicSettings()
             refuseLineBreak(row.label);
             return;
         }
-        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.section)),
-                           gbk::encodeKnown(QString::fromUtf8(row.key)), std::move(*value) });
+        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.key.section)),
+                           gbk::encodeKnown(QString::fromUtf8(row.key.key)), std::move(*value) });
     }
     // The rules file is rewritten only when the box was edited, so an
     // untouched rules text keeps its bytes exactly.
     std::optional<std::string> rules;
-    if (edited("编辑框比赛规则")) {
-        rules = fileBytes(textBox("编辑框比赛规则")->toPlainText(), "比赛规则");
+    if (edited(names::kRulesBox)) {
+        rules = fileBytes(textBox(names::kRulesBox)->toPlainText(), "比赛规则");
         if (!rules)
             return;
     }
@@ -600,7 +583,7 @@ void SettingsPage::saveBasicSettings()
             QStringLiteral("以上基本设置已写入设置文件，比赛规则未能保存，数据未重新载入。"));
         return;
     }
-    catchUp(button("按钮保存基本设置"), &Console::loadContestData);
+    catchUp(button(names::kSaveBasicButton), &Console::loadContestData);
 }
 
 void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
@@ -619,15 +602,15 @@ void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
 
 void SettingsPage::saveContestants()
 {
-    saveFileBox("编辑框选手", "选手设置", m_console.files().contestantsFile(), "按钮保存选手",
-                &Console::refreshContestantList);
+    saveFileBox(names::kContestantsBox, "选手设置", m_console.files().contestantsFile(),
+                names::kSaveContestantsButton, &Console::refreshContestantList);
 }
 
 void SettingsPage::saveQuestionBank()
 {
     // The group list is refilled from the bank lines in memory; the saved
     // bank takes effect at the next full load.
-    saveFileBox("编辑框题库", "题库维护", m_console.files().bankFile(), "按钮保存题库",
+    saveFileBox(names::kBankBox, "题库维护", m_console.files().bankFile(), names::kSaveBankButton,
                 &Console::refreshQuestionGroups);
 }
 
@@ -635,11 +618,12 @@ void SettingsPage::saveQuestionBank()
 
 void SettingsPage::openDocument(const std::filesystem::path &file, bool maximised)
 {
-    if (!m_console.platform().openDocument(QDir::fromNativeSeparators(utf8Path(file)), maximised))
+    if (!m_console.platform().openDocument(QDir::fromNativeSeparators(displayPath(file)),
+                                           maximised))
         m_console.platform().messageBox(
             QStringLiteral("无法打开文件“%1”（文件可能不存在，或系统中没有打开它的程序）。"
                            "文件位于：\n%2")
-                .arg(utf8Path(file.filename()), shownPath(file)),
+                .arg(displayPath(file.filename()), nativePath(file)),
             kTitle);
 }
 

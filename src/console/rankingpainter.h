@@ -1,0 +1,22 @@
+#pragma once
+
+namespace orlenza {
+
+struct ConsoleContext;
+
+// The ranking chart: one bar per contestant line, with its score above it
+// and the number and name under it, painted on the monitor's and the
+// audience's canvases from the geometry the model works out.
+class RankingPainter
+{
+public:
+    explicit RankingPainter(ConsoleContext &context);
+
+    // Clears both canvases and paints the chart of the contestant lines.
+    void paintRanking();
+
+private:
+    ConsoleContext &m_context;
+};
+
+} // namespace orlenza

@@ -1,0 +1,130 @@
+#include "screenswitcher.h"
+
+#include "consolecontext.h"
+#include "contestantdesk.h"
+#include "conteststate.h"
+#include "controlnames.h"
+#include "displaytext.h"
+#include "fileio.h"
+#include "mainwindow.h"
+#include "picturebox.h"
+#include "questionround.h"
+#include "textutil.h"
+#include "transparentlabel.h"
+
+#include <initializer_list>
+
+namespace orlenza {
+
+ScreenSwitcher::ScreenSwitcher(ConsoleContext &context, ContestantDesk &desk, QuestionRound &round)
+    : m_context(context)
+    , m_desk(desk)
+    , m_round(round)
+{
+}
+
+void ScreenSwitcher::hideBothCopies(std::initializer_list<const char *> monitorNames)
+{
+    // The monitor copy of each, then its audience copy.
+    for (const char *name : monitorNames) {
+        m_context.window.control(name)->hide();
+        m_context.window.control(names::audience(name))->hide();
+    }
+}
+
+void ScreenSwitcher::coverClicked()
+{
+    m_context.window.raisePair(names::kCoverScreen);
+    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+}
+
+void ScreenSwitcher::rulesClicked()
+{
+    m_context.window.raisePair(names::kRulesScreen);
+    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+}
+
+void ScreenSwitcher::overviewClicked()
+{
+    m_context.window.raiseAudienceThenMonitor(names::kOverviewScreen);
+    m_desk.showCurrentContestant();
+    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    m_context.window.setPairVisible(names::kScorePlate, false);
+    const QString name = m_context.window.label(names::kContestNameLabel)->text();
+    m_context.window.setPairText(names::kOverviewHeader, name);
+}
+
+void ScreenSwitcher::scoresClicked()
+{
+    overviewClicked();
+    m_context.window.setPairVisible(names::kScorePlate, true);
+}
+
+void ScreenSwitcher::answerScreenClicked()
+{
+    m_context.window.setPairVisible(names::kRiskValueBox, false);
+    m_round.refreshQuestionGroups();
+    const QString name = m_context.window.label(names::kContestNameLabel)->text();
+    m_context.window.setPairText(names::kAnswerHeader, name);
+    m_context.window.setQuestionControlsDisabled(MainWindow::kEnable);
+    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    m_round.applyDrawButtonRule();
+    m_context.window.raisePair(names::kAnswerScreen);
+    hideBothCopies({ names::kAnswerBackground, names::kQuestionLabel });
+    hideBothCopies(
+        { names::kPointsLabel, names::kTimeLabel, names::kGroupLabel, names::kTypeLabel });
+}
+
+void ScreenSwitcher::riskValuesClicked()
+{
+    m_context.window.setQuestionControlsDisabled(MainWindow::kEnable);
+    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    // Each copy flips from its own state.
+    for (const QString &name :
+         { QString(names::kRiskValueBox), names::audience(names::kRiskValueBox) }) {
+        QWidget *box = m_context.window.control(name);
+        box->setVisible(box->isHidden());
+    }
+    m_context.window.raisePair(names::kRiskValueBox);
+    m_round.applyDrawButtonRule();
+}
+
+void ScreenSwitcher::customScreenClicked(int n)
+{
+    const QString box = n == 1 ? names::kCustomScreen1 : names::kCustomScreen2;
+    m_context.window.raisePair(box);
+    m_context.window.setPairPicture(box, readFileText(m_context.files().customPicture(n)));
+}
+
+void ScreenSwitcher::coverLockClicked()
+{
+    QWidget *overlay = m_context.window.control(names::kCoverLockOverlay);
+    overlay->setVisible(overlay->isHidden());
+    overlay->move(MainWindow::kHalfWidth, 0);
+    PictureBox *cover = m_context.window.pictureBox(names::kLockedCover);
+    cover->move(0, 0);
+    cover->setPictureBytes(
+        readFileText(m_context.files().skinPicture(m_context.state.skinPath, "比赛封面.jpg")));
+    TransparentLabel *name = m_context.window.label(names::kLockedContestName);
+    name->setText(shown(m_context.setting(settingkeys::kContestName)));
+    name->setFontPixelSize(
+        MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kTitleFontSize))));
+    TransparentLabel *organiser = m_context.window.label(names::kLockedOrganiser);
+    organiser->setText(shown(m_context.setting(settingkeys::kOrganiser)));
+    organiser->setFontPixelSize(
+        MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kSubtitleFontSize))));
+    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+}
+
+void ScreenSwitcher::rankingClicked()
+{
+    m_context.window.raisePair(names::kRankingScreen);
+    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+}
+
+} // namespace orlenza

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <initializer_list>
+
+namespace orlenza {
+
+class ContestantDesk;
+class QuestionRound;
+struct ConsoleContext;
+
+// The screen selection: which contest screen stands in front on both halves,
+// the overlays a screen opens with (score plate, risk values, the answer
+// screen's hidden question and details), the rule of which controls a screen
+// enables (question controls, contestant list), and the cover lock that holds
+// the audience half on the cover while the operator works.
+class ScreenSwitcher
+{
+public:
+    ScreenSwitcher(ConsoleContext &context, ContestantDesk &desk, QuestionRound &round);
+
+    void coverClicked();
+    void rulesClicked();
+    void overviewClicked();
+    void scoresClicked();
+    void answerScreenClicked();
+    void riskValuesClicked();
+    void customScreenClicked(int n);
+    void coverLockClicked();
+    // Raises the ranking screen; the chart is painted by RankingPainter.
+    void rankingClicked();
+
+private:
+    void hideBothCopies(std::initializer_list<const char *> monitorNames);
+
+    ConsoleContext &m_context;
+    ContestantDesk &m_desk;
+    QuestionRound &m_round;
+};
+
+} // namespace orlenza
