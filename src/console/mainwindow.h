@@ -15,7 +15,6 @@ class Canvas;
 class ListBox;
 class PictureBox;
 class TransparentLabel;
-struct ScreenControlDesign;
 
 // The one window of the program: 2048x768 at 0,0 across the two displays,
 // the operator console on the left half and the audience display on the
@@ -86,9 +85,6 @@ private:
     void reportWrongKind(const QString &name, const char *kind) const;
     void buildConsole();
     void buildScreens();
-    QWidget *buildScreenControl(const ScreenControlDesign &row, QWidget *parent, bool audience);
-    template<typename T>
-    T *add(T *widget, const QString &name);
 
     QHash<QString, QWidget *> m_controls;
     QTimer *m_timer = nullptr;
