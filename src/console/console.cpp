@@ -106,7 +106,7 @@ void Console::loadContestData()
         const char *file;
         const char *box;
     } skin[] = {
-        { "比赛封面.jpg", names::kCoverScreen },
+        { kSkinCoverPicture, names::kCoverScreen },
         { "比赛规则.jpg", names::kRulesScreen },
         { "选手一览.jpg", names::kOverviewScreen },
         { "分数底图.jpg", names::kScorePlate },

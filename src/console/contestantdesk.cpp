@@ -23,12 +23,6 @@
 
 namespace orlenza {
 
-namespace {
-
-const QString kTitle = QStringLiteral("提示");
-
-} // namespace
-
 ContestantDesk::ContestantDesk(ConsoleContext &context)
     : m_context(context)
 {
@@ -203,7 +197,7 @@ void ContestantDesk::manualScoreClicked()
     if (!integer.match(typed).hasMatch()) {
         m_context.platform.messageBox(
             QStringLiteral("请在分数框中输入一个整数分数（例如 120 或 -5），分数未作修改。"),
-            kTitle);
+            kMessageTitle);
         return;
     }
     m_context.state.scoreChangePending = false;
@@ -330,7 +324,7 @@ void ContestantDesk::writeBackScore()
     m_context.state.contestantScore = held;
     showScore(held, ScoreBox::Rewrite);
     if (!failure.isEmpty())
-        m_context.platform.messageBox(failure, kTitle);
+        m_context.platform.messageBox(failure, kMessageTitle);
 }
 
 } // namespace orlenza

@@ -10,6 +10,9 @@
 // the operator sees, and back: one rule for both.
 namespace orlenza {
 
+// The title of every message box of the program.
+inline const QString kMessageTitle = QStringLiteral("提示");
+
 // A data text for display: GBK decoded, CR LF line breaks as line breaks.
 QString shown(const std::string &gbkText);
 

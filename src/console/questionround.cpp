@@ -24,7 +24,6 @@ namespace {
 
 const QString kDrawCaption = QStringLiteral("随机抽题");
 const QString kExhaustedCaption = QStringLiteral("题已抽完");
-const QString kTitle = QStringLiteral("提示");
 
 } // namespace
 
@@ -116,7 +115,7 @@ void QuestionRound::drawClicked()
     const int r = m_context.platform.randomInteger(
         1, int(qMin<std::size_t>(m_context.state.questionPool.size(), std::size_t(INT_MAX))));
     if (m_context.state.chosenGroup.empty()) {
-        m_context.platform.messageBox(QStringLiteral("请先选择分组再抽题！"), kTitle);
+        m_context.platform.messageBox(QStringLiteral("请先选择分组再抽题！"), kMessageTitle);
         // The pauses hold back the repaint of what the closed box covered:
         // repaint the window now, or the box's picture stays through the flash.
         m_context.window.repaint();

@@ -107,7 +107,7 @@ void ScreenSwitcher::coverLockClicked()
     PictureBox *cover = m_context.window.pictureBox(names::kLockedCover);
     cover->move(0, 0);
     cover->setPictureBytes(
-        readFileText(m_context.files().skinPicture(m_context.state.skinPath, "比赛封面.jpg")));
+        readFileText(m_context.files().skinPicture(m_context.state.skinPath, kSkinCoverPicture)));
     TransparentLabel *name = m_context.window.label(names::kLockedContestName);
     name->setText(shown(m_context.setting(settingkeys::kContestName)));
     name->setFontPixelSize(

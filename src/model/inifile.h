@@ -38,11 +38,11 @@ struct IniKeyWrite
 std::string withIniKeys(const std::string &fileText, const std::vector<IniKeyWrite> &writes);
 
 // Writes one key into the file (created when absent). Refuses, and returns
-// false without touching the file, a section, key or value that holds CR or
+// false without touching the file: a section, key or value that holds CR or
 // LF (it would inject lines), an empty key, a key holding "=", and names the
 // reader could not find again (blanks around them, a key starting with ";" or
-// "["). Also false
-// when the file exists but cannot be read, or cannot be written.
+// "["). Also false when the file exists but cannot be read, or cannot be
+// written.
 bool writeIniKey(const std::filesystem::path &file, const std::string &section,
                  const std::string &key, const std::string &value);
 

@@ -109,7 +109,8 @@ std::int32_t textToInt(std::string_view text)
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate as a negative magnitude so that the lowest limit fits.
+    // The magnitude, in 64 bits and held at 2^31 once past it: enough for
+    // either limit, and the sign picks which.
     constexpr std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
     std::int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {

@@ -27,7 +27,6 @@ namespace orlenza {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QString kSaved = QStringLiteral("保存成功！");
 const QString kRestCaption = QStringLiteral("保存以上设置");
 const QString kBusyCaption = QStringLiteral("正在更新数据，请稍候……");
@@ -274,7 +273,7 @@ std::optional<std::string> SettingsPage::fileBytes(const QString &text, const ch
             QStringLiteral("“%1”中有无法保存的字符（例如表情符号等 GBK 编码不能表示的字符），"
                            "请删除后再保存。本次未保存任何内容。")
                 .arg(QString::fromUtf8(label)),
-            kTitle);
+            kMessageTitle);
     return bytes;
 }
 
@@ -284,7 +283,7 @@ void SettingsPage::refuseLineBreak(const char *label)
         QStringLiteral("“%1”中有换行，设置文件的每一项只能是一行文字，无法保存到：\n%2\n"
                        "请删除换行后再保存。本次未保存任何内容。")
             .arg(QString::fromUtf8(label), nativePath(m_console.files().settingsFile())),
-        kTitle);
+        kMessageTitle);
 }
 
 void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const QString &outcome)
@@ -293,7 +292,7 @@ void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const Q
         QStringLiteral(
             "保存失败！无法写入文件“%1”（文件可能为只读，或所在的文件夹不存在）：\n%2\n%3")
             .arg(displayPath(file.filename()), nativePath(file), outcome),
-        kTitle);
+        kMessageTitle);
 }
 
 void SettingsPage::catchUp(QPushButton *saveButton, void (Console::*routine)())
@@ -302,7 +301,7 @@ void SettingsPage::catchUp(QPushButton *saveButton, void (Console::*routine)())
     saveButton->repaint(); // seen while the console works on the GUI thread
     (m_console.*routine)();
     saveButton->setText(kRestCaption);
-    m_console.platform().messageBox(kSaved, kTitle);
+    m_console.platform().messageBox(kSaved, kMessageTitle);
 }
 
 void SettingsPage::saveBasicSettings()
@@ -384,7 +383,7 @@ void SettingsPage::openDocument(const std::filesystem::path &file, bool maximise
             QStringLiteral("无法打开文件“%1”（文件可能不存在，或系统中没有打开它的程序）。"
                            "文件位于：\n%2")
                 .arg(displayPath(file.filename()), nativePath(file)),
-            kTitle);
+            kMessageTitle);
 }
 
 void SettingsPage::openContestantsDocument()
