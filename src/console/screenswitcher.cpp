@@ -32,26 +32,31 @@ void ScreenSwitcher::hideBothCopies(std::initializer_list<const char *> monitorN
     }
 }
 
+void ScreenSwitcher::enableControls(Controls which)
+{
+    m_context.window.setQuestionControlsDisabled(which == Controls::Both ? MainWindow::kEnable
+                                                                         : MainWindow::kDisable);
+    m_context.window.setContestantListDisabled(which == Controls::None ? MainWindow::kDisable
+                                                                       : MainWindow::kEnable);
+}
+
 void ScreenSwitcher::coverClicked()
 {
     m_context.window.raisePair(names::kCoverScreen);
-    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+    enableControls(Controls::None);
 }
 
 void ScreenSwitcher::rulesClicked()
 {
     m_context.window.raisePair(names::kRulesScreen);
-    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+    enableControls(Controls::None);
 }
 
 void ScreenSwitcher::overviewClicked()
 {
     m_context.window.raiseAudienceThenMonitor(names::kOverviewScreen);
     m_desk.showCurrentContestant();
-    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    enableControls(Controls::ContestantList);
     m_context.window.setPairVisible(names::kScorePlate, false);
     const QString name = m_context.window.label(names::kContestNameLabel)->text();
     m_context.window.setPairText(names::kOverviewHeader, name);
@@ -69,8 +74,7 @@ void ScreenSwitcher::answerScreenClicked()
     m_round.refreshQuestionGroups();
     const QString name = m_context.window.label(names::kContestNameLabel)->text();
     m_context.window.setPairText(names::kAnswerHeader, name);
-    m_context.window.setQuestionControlsDisabled(MainWindow::kEnable);
-    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    enableControls(Controls::Both);
     m_round.applyDrawButtonRule();
     m_context.window.raisePair(names::kAnswerScreen);
     hideBothCopies({ names::kAnswerBackground, names::kQuestionLabel });
@@ -80,8 +84,7 @@ void ScreenSwitcher::answerScreenClicked()
 
 void ScreenSwitcher::riskValuesClicked()
 {
-    m_context.window.setQuestionControlsDisabled(MainWindow::kEnable);
-    m_context.window.setContestantListDisabled(MainWindow::kEnable);
+    enableControls(Controls::Both);
     // Each copy flips from its own state.
     for (const QString &name :
          { QString(names::kRiskValueBox), names::audience(names::kRiskValueBox) }) {
@@ -116,15 +119,13 @@ void ScreenSwitcher::coverLockClicked()
     organiser->setText(shown(m_context.setting(settingkeys::kOrganiser)));
     organiser->setFontPixelSize(
         MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kSubtitleFontSize))));
-    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+    enableControls(Controls::None);
 }
 
 void ScreenSwitcher::rankingClicked()
 {
     m_context.window.raisePair(names::kRankingScreen);
-    m_context.window.setQuestionControlsDisabled(MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(MainWindow::kDisable);
+    enableControls(Controls::None);
 }
 
 } // namespace orlenza

@@ -30,6 +30,10 @@ public:
     void rankingClicked();
 
 private:
+    // The control states a screen leaves: the question controls and the
+    // contestant list both disabled, the list alone enabled, or both enabled.
+    enum class Controls { None, ContestantList, Both };
+    void enableControls(Controls which);
     void hideBothCopies(std::initializer_list<const char *> monitorNames);
 
     ConsoleContext &m_context;
