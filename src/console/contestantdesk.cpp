@@ -25,18 +25,20 @@ namespace orlenza {
 
 ContestantDesk::ContestantDesk(ConsoleContext &context)
     : m_context(context)
+    , m_state(context.state)
+    , m_window(context.window)
+    , m_platform(context.platform)
 {
 }
 
 void ContestantDesk::refreshContestantList()
 {
-    ListBox *list = m_context.window.listBox(names::kContestantList);
+    ListBox *list = m_window.listBox(names::kContestantList);
     const int remembered = list->selection();
-    m_context.state.contestantLines
-        = splitRecordLines(readFileText(m_context.files().contestantsFile()));
+    m_state.contestantLines = splitRecordLines(readFileText(m_context.files().contestantsFile()));
     QStringList items;
-    items.reserve(qsizetype(m_context.state.contestantLines.size()));
-    for (const std::string &line : m_context.state.contestantLines) {
+    items.reserve(qsizetype(m_state.contestantLines.size()));
+    for (const std::string &line : m_state.contestantLines) {
         const TextList fields = splitFields(line);
         items << shown(fieldAt(fields, ContestantField::Number)) + QStringLiteral("号 ")
                 + shown(fieldAt(fields, ContestantField::Name)) + QLatin1Char(' ')
@@ -49,54 +51,49 @@ void ContestantDesk::refreshContestantList()
 
 void ContestantDesk::showCurrentContestant()
 {
-    m_context.state.contestantLines
-        = splitRecordLines(readFileText(m_context.files().contestantsFile()));
-    const std::int32_t index = m_context.state.currentContestantIndex;
+    m_state.contestantLines = splitRecordLines(readFileText(m_context.files().contestantsFile()));
+    const std::int32_t index = m_state.currentContestantIndex;
     // An index that is not a line of the file leaves the current contestant
     // and every label as they are.
-    if (index < 1 || std::size_t(index) > m_context.state.contestantLines.size())
+    if (index < 1 || std::size_t(index) > m_state.contestantLines.size())
         return;
-    m_context.state.contestantFields
-        = splitFields(m_context.state.contestantLines[std::size_t(index) - 1]);
-    const TextList &fields = m_context.state.contestantFields;
-    const bool sameContestant
-        = m_context.state.contestantNumber == fieldAt(fields, ContestantField::Number)
-        && m_context.state.contestantName == fieldAt(fields, ContestantField::Name)
-        && m_context.state.contestantUnit == fieldAt(fields, ContestantField::Unit)
-        && m_context.state.contestantPhoto == fieldAt(fields, ContestantField::Photo);
+    m_state.contestantFields = splitFields(m_state.contestantLines[std::size_t(index) - 1]);
+    const TextList &fields = m_state.contestantFields;
+    const bool sameContestant = m_state.contestantNumber == fieldAt(fields, ContestantField::Number)
+        && m_state.contestantName == fieldAt(fields, ContestantField::Name)
+        && m_state.contestantUnit == fieldAt(fields, ContestantField::Unit)
+        && m_state.contestantPhoto == fieldAt(fields, ContestantField::Photo);
     if (!sameContestant)
-        m_context.state.scoreChangePending = false; // a prepared change belongs to the one before
-    m_context.state.contestantNumber = fieldAt(fields, ContestantField::Number);
-    m_context.state.contestantName = fieldAt(fields, ContestantField::Name);
-    m_context.state.contestantUnit = fieldAt(fields, ContestantField::Unit);
-    m_context.state.contestantPhoto = fieldAt(fields, ContestantField::Photo);
-    m_context.state.contestantScore = textToInt(fieldAt(fields, ContestantField::Score));
+        m_state.scoreChangePending = false; // a prepared change belongs to the one before
+    m_state.contestantNumber = fieldAt(fields, ContestantField::Number);
+    m_state.contestantName = fieldAt(fields, ContestantField::Name);
+    m_state.contestantUnit = fieldAt(fields, ContestantField::Unit);
+    m_state.contestantPhoto = fieldAt(fields, ContestantField::Photo);
+    m_state.contestantScore = textToInt(fieldAt(fields, ContestantField::Score));
 
-    m_context.window.lineEdit(names::kScoreBox)->setText(decimal(m_context.state.contestantScore));
-    m_context.window.setPairText(names::kScoreLabel, decimal(m_context.state.contestantScore));
+    m_window.lineEdit(names::kScoreBox)->setText(decimal(m_state.contestantScore));
+    m_window.setPairText(names::kScoreLabel, decimal(m_state.contestantScore));
     // The photo name comes from the data file; a name that would reach
     // outside the photo folder gives no picture.
     const std::filesystem::path photo
-        = m_context.files().photoFile(gbk::toUtf8(m_context.state.contestantPhoto));
-    m_context.window.setPairPicture(names::kPhoto,
-                                    photo.empty() ? std::string() : readFileText(photo));
-    const QString number = shown(m_context.state.contestantNumber);
-    m_context.window.setPairText(names::kNumberLabel, number);
-    m_context.window.setPairText(names::kAnswerNumberLabel, number + QStringLiteral("号选手"));
-    m_context.window.setPairText(names::kNameLabel, shown(m_context.state.contestantName));
-    m_context.window.setPairText(names::kAnswerNameLabel, shown(m_context.state.contestantName));
-    m_context.window.setPairText(names::kUnitLabel, shown(m_context.state.contestantUnit));
-    m_context.window.setPairText(names::kAnswerScoreLabel,
-                                 decimal(m_context.state.contestantScore));
+        = m_context.files().photoFile(gbk::toUtf8(m_state.contestantPhoto));
+    m_window.setPairPicture(names::kPhoto, photo.empty() ? std::string() : readFileText(photo));
+    const QString number = shown(m_state.contestantNumber);
+    m_window.setPairText(names::kNumberLabel, number);
+    m_window.setPairText(names::kAnswerNumberLabel, number + QStringLiteral("号选手"));
+    m_window.setPairText(names::kNameLabel, shown(m_state.contestantName));
+    m_window.setPairText(names::kAnswerNameLabel, shown(m_state.contestantName));
+    m_window.setPairText(names::kUnitLabel, shown(m_state.contestantUnit));
+    m_window.setPairText(names::kAnswerScoreLabel, decimal(m_state.contestantScore));
 }
 
 void ContestantDesk::contestantSelected(int position)
 {
-    m_context.window.control(names::kQuestionLabel)->hide();
-    m_context.window.control(names::kAnswerBackground)->hide();
-    m_context.window.control(names::audience(names::kQuestionLabel))->hide();
-    m_context.window.control(names::audience(names::kAnswerBackground))->hide();
-    m_context.state.currentContestantIndex = position + 1;
+    m_window.control(names::kQuestionLabel)->hide();
+    m_window.control(names::kAnswerBackground)->hide();
+    m_window.control(names::audience(names::kQuestionLabel))->hide();
+    m_window.control(names::audience(names::kAnswerBackground))->hide();
+    m_state.currentContestantIndex = position + 1;
     dropMovedScoreChange();
     showCurrentContestant();
 }
@@ -104,16 +101,16 @@ void ContestantDesk::contestantSelected(int position)
 void ContestantDesk::showScore(std::int32_t score, ScoreBox box)
 {
     if (box == ScoreBox::Rewrite)
-        m_context.window.lineEdit(names::kScoreBox)->setText(decimal(score));
+        m_window.lineEdit(names::kScoreBox)->setText(decimal(score));
     for (const QString &name :
          { QString(names::kAnswerScoreLabel), QString(names::kScoreLabel),
            names::audience(names::kAnswerScoreLabel), names::audience(names::kScoreLabel) })
-        m_context.window.label(name)->setText(decimal(score));
+        m_window.label(name)->setText(decimal(score));
 }
 
 void ContestantDesk::fitScoreBox()
 {
-    QLineEdit *box = m_context.window.lineEdit(names::kScoreBox);
+    QLineEdit *box = m_window.lineEdit(names::kScoreBox);
     static const char *const designSize = "designPixelSize";
     if (!box->property(designSize).isValid())
         box->setProperty(designSize, box->font().pixelSize());
@@ -140,28 +137,26 @@ void ContestantDesk::fitScoreBox()
 
 std::string ContestantDesk::currentContestantLine(std::int32_t score) const
 {
-    return composeContestantLine(m_context.state.contestantNumber, m_context.state.contestantName,
-                                 m_context.state.contestantUnit, m_context.state.contestantPhoto,
-                                 score);
+    return composeContestantLine(m_state.contestantNumber, m_state.contestantName,
+                                 m_state.contestantUnit, m_state.contestantPhoto, score);
 }
 
 void ContestantDesk::prepareScoreChange(ScoreMode mode, QChar sign)
 {
-    m_context.state.oldContestantLine = currentContestantLine(m_context.state.contestantScore);
-    m_context.window.lineEdit(names::kScoreBox)
-        ->setText(decimal(m_context.state.contestantScore) + sign
-                  + decimal(m_context.state.questionPoints));
-    m_context.state.scoreMode = mode;
-    m_context.state.scoreChangePending = true;
-    m_context.state.scoreChangeIndex = m_context.state.currentContestantIndex;
+    m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
+    m_window.lineEdit(names::kScoreBox)
+        ->setText(decimal(m_state.contestantScore) + sign + decimal(m_state.questionPoints));
+    m_state.scoreMode = mode;
+    m_state.scoreChangePending = true;
+    m_state.scoreChangeIndex = m_state.currentContestantIndex;
 }
 
 void ContestantDesk::dropMovedScoreChange()
 {
     // Lines of one contestant can be equal in all but the score, so the
     // fields cannot tell which line a change was made for: the position does.
-    if (m_context.state.currentContestantIndex != m_context.state.scoreChangeIndex)
-        m_context.state.scoreChangePending = false;
+    if (m_state.currentContestantIndex != m_state.scoreChangeIndex)
+        m_state.scoreChangePending = false;
 }
 
 void ContestantDesk::addClicked()
@@ -179,32 +174,31 @@ void ContestantDesk::confirmClicked()
     // A prepared change is applied once: a further confirmation, or one after
     // another position was made current or the score was typed, does nothing.
     dropMovedScoreChange();
-    if (!m_context.state.scoreChangePending)
+    if (!m_state.scoreChangePending)
         return;
-    m_context.state.scoreChangePending = false;
-    m_context.state.contestantScore
-        = applyPoints(m_context.state.contestantScore, m_context.state.questionPoints,
-                      m_context.state.scoreMode == ScoreMode::Add);
-    showScore(m_context.state.contestantScore, ScoreBox::Rewrite);
-    m_context.state.newContestantLine = currentContestantLine(m_context.state.contestantScore);
+    m_state.scoreChangePending = false;
+    m_state.contestantScore = applyPoints(m_state.contestantScore, m_state.questionPoints,
+                                          m_state.scoreMode == ScoreMode::Add);
+    showScore(m_state.contestantScore, ScoreBox::Rewrite);
+    m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
 }
 
 void ContestantDesk::manualScoreClicked()
 {
-    const QString typed = m_context.window.lineEdit(names::kScoreBox)->text();
+    const QString typed = m_window.lineEdit(names::kScoreBox)->text();
     static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
     if (!integer.match(typed).hasMatch()) {
-        m_context.platform.messageBox(
+        m_platform.messageBox(
             QStringLiteral("请在分数框中输入一个整数分数（例如 120 或 -5），分数未作修改。"),
             kMessageTitle);
         return;
     }
-    m_context.state.scoreChangePending = false;
-    m_context.state.oldContestantLine = currentContestantLine(m_context.state.contestantScore);
-    m_context.state.contestantScore = textToInt(typed.trimmed().toStdString());
-    showScore(m_context.state.contestantScore, ScoreBox::Keep);
-    m_context.state.newContestantLine = currentContestantLine(m_context.state.contestantScore);
+    m_state.scoreChangePending = false;
+    m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
+    m_state.contestantScore = textToInt(typed.trimmed().toStdString());
+    showScore(m_state.contestantScore, ScoreBox::Keep);
+    m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
 }
 
@@ -273,33 +267,30 @@ void ContestantDesk::writeBackScore()
     const ContestFiles f = m_context.files();
     const std::filesystem::path file = f.contestantsFile();
     const std::int32_t scoreBefore
-        = textToInt(lineField(m_context.state.oldContestantLine, ContestantField::Score));
+        = textToInt(lineField(m_state.oldContestantLine, ContestantField::Score));
     const FileRead read = readWholeFile(file);
     QString failure;
     if (!read.ok) {
         failure = scoreFileFailure(unreadableReason(file));
     } else {
-        m_context.state.contestantsFileText = read.bytes;
+        m_state.contestantsFileText = read.bytes;
         ScoreReplacement replacement;
-        if (oldLineIsCurrentContestant(
-                m_context.state.oldContestantLine, m_context.state.contestantNumber,
-                m_context.state.contestantName, m_context.state.contestantUnit,
-                m_context.state.contestantPhoto))
-            replacement = replaceContestantLine(m_context.state.contestantsFileText,
-                                                m_context.state.oldContestantLine,
-                                                m_context.state.newContestantLine);
+        if (oldLineIsCurrentContestant(m_state.oldContestantLine, m_state.contestantNumber,
+                                       m_state.contestantName, m_state.contestantUnit,
+                                       m_state.contestantPhoto))
+            replacement = replaceContestantLine(
+                m_state.contestantsFileText, m_state.oldContestantLine, m_state.newContestantLine);
         if (replacement.replaced == 0) {
-            const QString contestant = shown(m_context.state.contestantNumber)
-                + QStringLiteral("号选手") + shown(m_context.state.contestantName);
+            const QString contestant = shown(m_state.contestantNumber) + QStringLiteral("号选手")
+                + shown(m_state.contestantName);
             failure = scoreFileFailure(missingLineReason(
-                classifyMissingLine(
-                    m_context.state.contestantsFileText, m_context.state.oldContestantLine,
-                    std::size_t(std::max(m_context.state.currentContestantIndex, 0))),
+                classifyMissingLine(m_state.contestantsFileText, m_state.oldContestantLine,
+                                    std::size_t(std::max(m_state.currentContestantIndex, 0))),
                 contestant));
         } else if (!writeWholeFile(file, replacement.text)) {
             failure = scoreFileFailure(unwritableReason(file));
         }
-        m_context.state.contestantsFileText.clear();
+        m_state.contestantsFileText.clear();
     }
     refreshContestantList();
 
@@ -308,23 +299,23 @@ void ContestantDesk::writeBackScore()
     // in the file twice, with different scores), else their first line; when
     // the file has no line of theirs, the score from before the change.
     std::optional<std::int32_t> inFile;
-    const std::int32_t index = m_context.state.currentContestantIndex;
-    if (index >= 1 && std::size_t(index) <= m_context.state.contestantLines.size())
-        inFile = scoreInFile(m_context.state.contestantLines[std::size_t(index) - 1],
-                             m_context.state.contestantNumber, m_context.state.contestantName,
-                             m_context.state.contestantUnit, m_context.state.contestantPhoto);
+    const std::int32_t index = m_state.currentContestantIndex;
+    if (index >= 1 && std::size_t(index) <= m_state.contestantLines.size())
+        inFile
+            = scoreInFile(m_state.contestantLines[std::size_t(index) - 1], m_state.contestantNumber,
+                          m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     if (!inFile)
-        inFile = scoreInFile(readFileText(f.contestantsFile()), m_context.state.contestantNumber,
-                             m_context.state.contestantName, m_context.state.contestantUnit,
-                             m_context.state.contestantPhoto);
+        inFile
+            = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
+                          m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     const std::int32_t held
-        = inFile ? *inFile : (failure.isEmpty() ? m_context.state.contestantScore : scoreBefore);
+        = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore : scoreBefore);
     // The score box too: a typed score is shown as saved (a huge number as
     // the limit it became), a failed one as the file still holds it.
-    m_context.state.contestantScore = held;
+    m_state.contestantScore = held;
     showScore(held, ScoreBox::Rewrite);
     if (!failure.isEmpty())
-        m_context.platform.messageBox(failure, kMessageTitle);
+        m_platform.messageBox(failure, kMessageTitle);
 }
 
 } // namespace orlenza

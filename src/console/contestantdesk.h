@@ -8,6 +8,9 @@
 
 namespace orlenza {
 
+struct ContestState;
+class MainWindow;
+class Platform;
 struct ConsoleContext;
 
 // The contestants and their scores: the contestant list and the current
@@ -53,6 +56,9 @@ private:
     QString scoreFileFailure(const QString &why) const;
 
     ConsoleContext &m_context;
+    ContestState &m_state;
+    MainWindow &m_window;
+    Platform &m_platform;
 };
 
 } // namespace orlenza

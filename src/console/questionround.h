@@ -5,6 +5,9 @@
 namespace orlenza {
 
 class ListBox;
+struct ContestState;
+class MainWindow;
+class Platform;
 struct ConsoleContext;
 
 // One round of questioning: the group list and the pool of the chosen group,
@@ -37,6 +40,9 @@ private:
     void paintNow(const QString &name);
 
     ConsoleContext &m_context;
+    ContestState &m_state;
+    MainWindow &m_window;
+    Platform &m_platform;
 };
 
 } // namespace orlenza

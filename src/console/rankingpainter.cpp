@@ -18,19 +18,19 @@
 namespace orlenza {
 
 RankingPainter::RankingPainter(ConsoleContext &context)
-    : m_context(context)
+    : m_state(context.state)
+    , m_window(context.window)
 {
 }
 
 void RankingPainter::paintRanking()
 {
     const RankingChart chart
-        = computeRankingChart(m_context.state.contestantLines, m_context.state.barWidth,
-                              m_context.state.barLabelFontSize);
-    Canvas *bars[] = { m_context.window.canvas(names::kBarCanvas),
-                       m_context.window.canvas(names::audience(names::kBarCanvas)) };
-    Canvas *strips[] = { m_context.window.canvas(names::kStripCanvas),
-                         m_context.window.canvas(names::audience(names::kStripCanvas)) };
+        = computeRankingChart(m_state.contestantLines, m_state.barWidth, m_state.barLabelFontSize);
+    Canvas *bars[] = { m_window.canvas(names::kBarCanvas),
+                       m_window.canvas(names::audience(names::kBarCanvas)) };
+    Canvas *strips[] = { m_window.canvas(names::kStripCanvas),
+                         m_window.canvas(names::audience(names::kStripCanvas)) };
     const QColor barColour(255, 51, 0);
     for (Canvas *c : bars) {
         // Cleared first: old bars and scores must not stay in the room's view.

@@ -2,6 +2,8 @@
 
 namespace orlenza {
 
+struct ContestState;
+class MainWindow;
 struct ConsoleContext;
 
 // The ranking chart: one bar per contestant line, with its score above it
@@ -16,7 +18,8 @@ public:
     void paintRanking();
 
 private:
-    ConsoleContext &m_context;
+    ContestState &m_state;
+    MainWindow &m_window;
 };
 
 } // namespace orlenza

@@ -18,6 +18,8 @@ namespace orlenza {
 
 ScreenSwitcher::ScreenSwitcher(ConsoleContext &context, ContestantDesk &desk, QuestionRound &round)
     : m_context(context)
+    , m_state(context.state)
+    , m_window(context.window)
     , m_desk(desk)
     , m_round(round)
 {
@@ -27,56 +29,56 @@ void ScreenSwitcher::hideBothCopies(std::initializer_list<const char *> monitorN
 {
     // The monitor copy of each, then its audience copy.
     for (const char *name : monitorNames) {
-        m_context.window.control(name)->hide();
-        m_context.window.control(names::audience(name))->hide();
+        m_window.control(name)->hide();
+        m_window.control(names::audience(name))->hide();
     }
 }
 
 void ScreenSwitcher::enableControls(Controls which)
 {
-    m_context.window.setQuestionControlsDisabled(which == Controls::Both ? MainWindow::kEnable
-                                                                         : MainWindow::kDisable);
-    m_context.window.setContestantListDisabled(which == Controls::None ? MainWindow::kDisable
-                                                                       : MainWindow::kEnable);
+    m_window.setQuestionControlsDisabled(which == Controls::Both ? MainWindow::kEnable
+                                                                 : MainWindow::kDisable);
+    m_window.setContestantListDisabled(which == Controls::None ? MainWindow::kDisable
+                                                               : MainWindow::kEnable);
 }
 
 void ScreenSwitcher::coverClicked()
 {
-    m_context.window.raisePair(names::kCoverScreen);
+    m_window.raisePair(names::kCoverScreen);
     enableControls(Controls::None);
 }
 
 void ScreenSwitcher::rulesClicked()
 {
-    m_context.window.raisePair(names::kRulesScreen);
+    m_window.raisePair(names::kRulesScreen);
     enableControls(Controls::None);
 }
 
 void ScreenSwitcher::overviewClicked()
 {
-    m_context.window.raiseAudienceThenMonitor(names::kOverviewScreen);
+    m_window.raiseAudienceThenMonitor(names::kOverviewScreen);
     m_desk.showCurrentContestant();
     enableControls(Controls::ContestantList);
-    m_context.window.setPairVisible(names::kScorePlate, false);
-    const QString name = m_context.window.label(names::kContestNameLabel)->text();
-    m_context.window.setPairText(names::kOverviewHeader, name);
+    m_window.setPairVisible(names::kScorePlate, false);
+    const QString name = m_window.label(names::kContestNameLabel)->text();
+    m_window.setPairText(names::kOverviewHeader, name);
 }
 
 void ScreenSwitcher::scoresClicked()
 {
     overviewClicked();
-    m_context.window.setPairVisible(names::kScorePlate, true);
+    m_window.setPairVisible(names::kScorePlate, true);
 }
 
 void ScreenSwitcher::answerScreenClicked()
 {
-    m_context.window.setPairVisible(names::kRiskValueBox, false);
+    m_window.setPairVisible(names::kRiskValueBox, false);
     m_round.refreshQuestionGroups();
-    const QString name = m_context.window.label(names::kContestNameLabel)->text();
-    m_context.window.setPairText(names::kAnswerHeader, name);
+    const QString name = m_window.label(names::kContestNameLabel)->text();
+    m_window.setPairText(names::kAnswerHeader, name);
     enableControls(Controls::Both);
     m_round.applyDrawButtonRule();
-    m_context.window.raisePair(names::kAnswerScreen);
+    m_window.raisePair(names::kAnswerScreen);
     hideBothCopies({ names::kAnswerBackground, names::kQuestionLabel });
     hideBothCopies(
         { names::kPointsLabel, names::kTimeLabel, names::kGroupLabel, names::kTypeLabel });
@@ -88,34 +90,34 @@ void ScreenSwitcher::riskValuesClicked()
     // Each copy flips from its own state.
     for (const QString &name :
          { QString(names::kRiskValueBox), names::audience(names::kRiskValueBox) }) {
-        QWidget *box = m_context.window.control(name);
+        QWidget *box = m_window.control(name);
         box->setVisible(box->isHidden());
     }
-    m_context.window.raisePair(names::kRiskValueBox);
+    m_window.raisePair(names::kRiskValueBox);
     m_round.applyDrawButtonRule();
 }
 
 void ScreenSwitcher::customScreenClicked(int n)
 {
     const QString box = n == 1 ? names::kCustomScreen1 : names::kCustomScreen2;
-    m_context.window.raisePair(box);
-    m_context.window.setPairPicture(box, readFileText(m_context.files().customPicture(n)));
+    m_window.raisePair(box);
+    m_window.setPairPicture(box, readFileText(m_context.files().customPicture(n)));
 }
 
 void ScreenSwitcher::coverLockClicked()
 {
-    QWidget *overlay = m_context.window.control(names::kCoverLockOverlay);
+    QWidget *overlay = m_window.control(names::kCoverLockOverlay);
     overlay->setVisible(overlay->isHidden());
     overlay->move(MainWindow::kHalfWidth, 0);
-    PictureBox *cover = m_context.window.pictureBox(names::kLockedCover);
+    PictureBox *cover = m_window.pictureBox(names::kLockedCover);
     cover->move(0, 0);
     cover->setPictureBytes(
-        readFileText(m_context.files().skinPicture(m_context.state.skinPath, kSkinCoverPicture)));
-    TransparentLabel *name = m_context.window.label(names::kLockedContestName);
+        readFileText(m_context.files().skinPicture(m_state.skinPath, kSkinCoverPicture)));
+    TransparentLabel *name = m_window.label(names::kLockedContestName);
     name->setText(shown(m_context.setting(settingkeys::kContestName)));
     name->setFontPixelSize(
         MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kTitleFontSize))));
-    TransparentLabel *organiser = m_context.window.label(names::kLockedOrganiser);
+    TransparentLabel *organiser = m_window.label(names::kLockedOrganiser);
     organiser->setText(shown(m_context.setting(settingkeys::kOrganiser)));
     organiser->setFontPixelSize(
         MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kSubtitleFontSize))));
@@ -124,7 +126,7 @@ void ScreenSwitcher::coverLockClicked()
 
 void ScreenSwitcher::rankingClicked()
 {
-    m_context.window.raisePair(names::kRankingScreen);
+    m_window.raisePair(names::kRankingScreen);
     enableControls(Controls::None);
 }
 

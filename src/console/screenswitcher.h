@@ -6,6 +6,8 @@ namespace orlenza {
 
 class ContestantDesk;
 class QuestionRound;
+struct ContestState;
+class MainWindow;
 struct ConsoleContext;
 
 // The screen selection: which contest screen stands in front on both halves,
@@ -37,6 +39,8 @@ private:
     void hideBothCopies(std::initializer_list<const char *> monitorNames);
 
     ConsoleContext &m_context;
+    ContestState &m_state;
+    MainWindow &m_window;
     ContestantDesk &m_desk;
     QuestionRound &m_round;
 };
