@@ -13,6 +13,7 @@
 #include "transparentlabel.h"
 
 #include <initializer_list>
+#include <iterator>
 
 namespace orlenza {
 
@@ -99,7 +100,10 @@ void ScreenSwitcher::riskValuesClicked()
 
 void ScreenSwitcher::customScreenClicked(int n)
 {
-    const QString box = n == 1 ? names::kCustomScreen1 : names::kCustomScreen2;
+    static const char *const screens[] = { names::kCustomScreen1, names::kCustomScreen2 };
+    if (n < 1 || n > int(std::size(screens)))
+        return; // there are two custom screens
+    const QString box = screens[n - 1];
     m_window.raisePair(box);
     m_window.setPairPicture(box, readFileText(m_context.files().customPicture(n)));
 }
