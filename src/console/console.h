@@ -1,12 +1,14 @@
 #pragma once
 
-#include "contestfiles.h"
+#include "consolecontext.h"
+#include "contestantdesk.h"
 #include "conteststate.h"
+#include "questionround.h"
+#include "rankingpainter.h"
+#include "screenswitcher.h"
 
 #include <QObject>
-#include <QString>
 
-#include <optional>
 #include <string>
 
 namespace orlenza {
@@ -15,8 +17,12 @@ class ListBox;
 class MainWindow;
 class Platform;
 
-// The contest console: owns the contest state and runs every routine and
-// event handler of the console on the main window's controls.
+// The contest console's front door. It owns the contest state, starts the
+// console up, loads the contest data and connects the window's controls to
+// its routines, each under the name the design gives it. The work is done by
+// four parts that share the state: ContestantDesk (contestants and scoring),
+// ScreenSwitcher (screens, control states, cover lock), QuestionRound
+// (groups, draw, answer, countdown) and RankingPainter (the ranking chart).
 class Console : public QObject
 {
     Q_OBJECT
@@ -27,74 +33,60 @@ public:
 
     ContestState &state() { return m_state; }
     const ContestState &state() const { return m_state; }
-    MainWindow &window() { return m_window; }
-    Platform &platform() { return m_platform; }
-    ContestFiles files() const;
+    MainWindow &window() { return m_context.window; }
+    Platform &platform() { return m_context.platform; }
+    ContestFiles files() const { return m_context.files(); }
+    // One value of the settings file (GBK bytes), the empty text when absent.
+    std::string setting(SettingKey key) const { return m_context.setting(key); }
 
     // The window-created event: layout, cover, data, first contestant.
     void startUp();
-
     void loadContestData();
-    void refreshContestantList();
-    void showCurrentContestant();
-    void refreshQuestionGroups();
-    static void removeDuplicateItems(ListBox &list);
 
-    // One value of the settings file (GBK bytes), the empty text when absent.
-    std::string setting(const char *section, const char *key) const;
+    // Contestants and scoring.
+    void refreshContestantList() { m_desk.refreshContestantList(); }
+    void showCurrentContestant() { m_desk.showCurrentContestant(); }
+    void contestantSelected(int position) { m_desk.contestantSelected(position); }
+    void addClicked() { m_desk.addClicked(); }
+    void deductClicked() { m_desk.deductClicked(); }
+    void confirmClicked() { m_desk.confirmClicked(); }
+    void manualScoreClicked() { m_desk.manualScoreClicked(); }
+    void writeBackScore() { m_desk.writeBackScore(); }
 
-    // Event handlers.
-    void contestantSelected(int position);
-    void addClicked();
-    void deductClicked();
-    void confirmClicked();
-    void manualScoreClicked();
-    void writeBackScore();
+    // Screens and the cover lock.
+    void coverClicked() { m_screens.coverClicked(); }
+    void rulesClicked() { m_screens.rulesClicked(); }
+    void overviewClicked() { m_screens.overviewClicked(); }
+    void scoresClicked() { m_screens.scoresClicked(); }
+    void answerScreenClicked() { m_screens.answerScreenClicked(); }
+    void riskValuesClicked() { m_screens.riskValuesClicked(); }
+    void customScreenClicked(int n) { m_screens.customScreenClicked(n); }
+    void coverLockClicked() { m_screens.coverLockClicked(); }
 
-    void coverClicked();
-    void rulesClicked();
-    void overviewClicked();
-    void scoresClicked();
-    void answerScreenClicked();
-    void riskValuesClicked();
-    void customScreenClicked(int n);
-    void applyDrawButtonRule();
-    // After a group is chosen or a question drawn: "随机抽题" while the pool
-    // holds questions, else "题已抽完" and disabled.
-    void setDrawButtonFromPool();
+    // Groups, draw, answer and countdown.
+    void refreshQuestionGroups() { m_round.refreshQuestionGroups(); }
+    static void removeDuplicateItems(ListBox &list) { QuestionRound::removeDuplicateItems(list); }
+    void groupSelected(int position) { m_round.groupSelected(position); }
+    void drawClicked() { m_round.drawClicked(); }
+    void applyDrawButtonRule() { m_round.applyDrawButtonRule(); }
+    void setDrawButtonFromPool() { m_round.setDrawButtonFromPool(); }
+    void toggleAnswerClicked() { m_round.toggleAnswerClicked(); }
+    void startTimerClicked() { m_round.startTimerClicked(); }
+    void pauseTimerClicked() { m_round.pauseTimerClicked(); }
+    void timerTicked() { m_round.timerTicked(); }
 
-    void coverLockClicked();
-
-    void groupSelected(int position);
-    void drawClicked();
-
-    void toggleAnswerClicked();
-    void startTimerClicked();
-    void pauseTimerClicked();
-    void timerTicked();
-
+    // The ranking screen and its chart.
     void rankingClicked();
 
 private:
     void connectHandlers();
-    void showScore(std::int32_t score, bool includeScoreBox);
-    // The score box is sized for a few digits: a longer text (a huge score,
-    // the sum to be made of one) is shown in a smaller face, whole.
-    void fitScoreBox();
-    // The current contestant's line as the file holds it, with a given score.
-    std::string currentContestantLine(std::int32_t score) const;
-    // "加分" and "扣分": note the line, show the sum to be made, set the mode.
-    void prepareScoreChange(std::int32_t mode, QChar sign);
-    // Drops a prepared change once the current position is no longer the one
-    // it was prepared for.
-    void dropMovedScoreChange();
-    QString scoreFileFailure(const QString &why) const;
-    void paintNow(const QString &name);
 
-    MainWindow &m_window;
-    Platform &m_platform;
     ContestState m_state;
-    std::optional<std::string> m_settingsText; // the settings file during a load
+    ConsoleContext m_context;
+    ContestantDesk m_desk;
+    QuestionRound m_round;
+    ScreenSwitcher m_screens;
+    RankingPainter m_ranking;
 };
 
 } // namespace orlenza

@@ -15,7 +15,6 @@ class Canvas;
 class ListBox;
 class PictureBox;
 class TransparentLabel;
-struct ScreenControlDesign;
 
 // The one window of the program: 2048x768 at 0,0 across the two displays,
 // the operator console on the left half and the audience display on the
@@ -34,12 +33,20 @@ public:
     // The screens ask for 微软雅黑; map it to the CJK faces installed here.
     static void registerFontSubstitutions();
 
-    // The control with this design name (its objectName), or nullptr.
-    QWidget *control(const QString &name) const { return m_controls.value(name); }
+    // The control with this design name (its objectName). A name the
+    // window does not have is a fault of the program: it stops a debug build
+    // and is reported, naming the control, in a release build (nullptr).
+    QWidget *control(const QString &name) const;
+    // The same for a control of a given kind; a control of another kind is
+    // reported as such.
     template<typename T>
     T *find(const QString &name) const
     {
-        return qobject_cast<T *>(m_controls.value(name));
+        QWidget *widget = control(name);
+        T *typed = qobject_cast<T *>(widget);
+        if (widget && !typed)
+            reportWrongKind(name, T::staticMetaObject.className());
+        return typed;
     }
 
     PictureBox *pictureBox(const QString &name) const;
@@ -54,6 +61,8 @@ public:
     // of its frame, the monitor's question and answer backgrounds at 203,96.
     void layoutScreens();
     // 1 disables the group, any other value enables it.
+    static constexpr int kDisable = 1;
+    static constexpr int kEnable = 0;
     void setQuestionControlsDisabled(int flag);
     void setContestantListDisabled(int flag);
 
@@ -73,11 +82,9 @@ public:
     void raiseAudienceThenMonitor(const QString &name);
 
 private:
+    void reportWrongKind(const QString &name, const char *kind) const;
     void buildConsole();
     void buildScreens();
-    QWidget *buildScreenControl(const ScreenControlDesign &row, QWidget *parent, bool audience);
-    template<typename T>
-    T *add(T *widget, const QString &name);
 
     QHash<QString, QWidget *> m_controls;
     QTimer *m_timer = nullptr;

@@ -11,11 +11,11 @@ TransparentLabel::TransparentLabel(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TransparentLabel::setSwitches(bool hCenter, bool vCenter, bool wordWrap)
+void TransparentLabel::setSwitches(LabelSwitches switches)
 {
-    setCenteredHorizontally(hCenter);
-    setCenteredVertically(vCenter);
-    setWordWrap(wordWrap);
+    setCenteredHorizontally(switches.centredHorizontally);
+    setCenteredVertically(switches.centredVertically);
+    setWordWrap(switches.wordWrap);
 }
 
 void TransparentLabel::setCenteredHorizontally(bool on)

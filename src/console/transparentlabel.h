@@ -4,6 +4,14 @@
 
 namespace orlenza {
 
+// How a transparent label lays out its text.
+struct LabelSwitches
+{
+    bool centredHorizontally = false;
+    bool centredVertically = false;
+    bool wordWrap = false;
+};
+
 // Text drawn over the parent's picture with no background of its own, laid
 // out by three switches: centred horizontally, centred vertically, word wrap.
 class TransparentLabel : public QLabel
@@ -13,7 +21,7 @@ class TransparentLabel : public QLabel
 public:
     explicit TransparentLabel(QWidget *parent = nullptr);
 
-    void setSwitches(bool hCenter, bool vCenter, bool wordWrap);
+    void setSwitches(LabelSwitches switches);
     void setCenteredHorizontally(bool on);
     void setCenteredVertically(bool on);
     bool centeredHorizontally() const;

@@ -5,6 +5,10 @@
 
 namespace orlenza {
 
+// The skin picture of the contest cover (the load shows it, the cover lock
+// reads it afresh).
+inline constexpr char kSkinCoverPicture[] = "比赛封面.jpg";
+
 // Where the contest data lie: every path is the program's directory, a
 // separator and a fixed relative path. The working directory plays no part.
 class ContestFiles

@@ -13,34 +13,41 @@ namespace orlenza {
 // state is the destruction of its members.
 struct ContestState
 {
-    std::string skinPath; // 1
-    std::int32_t barWidth = 0; // 2
-    std::int32_t barLabelFontSize = 0; // 3
-    std::int32_t currentContestantIndex = 0; // 4, 1-based line of contestantLines
-    TextList bankLines; // 5
-    TextList contestantLines; // 6
-    TextList contestantFields; // 7
-    std::string contestantNumber; // 8
-    std::string contestantName; // 9
-    std::string contestantUnit; // 10
-    std::string contestantPhoto; // 11
-    std::int32_t contestantScore = 0; // 12
-    TextList questionPool; // 13
-    std::string chosenGroup; // 14, empty: no group chosen
-    TextList questionFields; // 15
-    std::string questionNumber; // 16
-    std::string questionKind; // 17
-    std::string questionType; // 18
-    std::string questionGroup; // 19
-    std::int32_t questionPoints = 0; // 20
-    std::int32_t remainingSeconds = 0; // 21
-    std::string questionText; // 22
-    std::string answerText; // 23
-    TextList poolLineFields; // 24
-    std::string oldContestantLine; // 25
-    std::string newContestantLine; // 26
-    std::string contestantsFileText; // 27
-    std::int32_t scoreMode = 0; // 28, 1 adds, anything else deducts
+    // From the settings file.
+    std::string skinPath;
+    std::int32_t barWidth = 0;
+    std::int32_t barLabelFontSize = 0;
+
+    // The contestants.
+    std::int32_t currentContestantIndex = 0; // 1-based line of contestantLines
+    TextList bankLines; // the question bank in memory, less the drawn questions
+    TextList contestantLines;
+    TextList contestantFields; // of the current contestant
+    std::string contestantNumber;
+    std::string contestantName;
+    std::string contestantUnit;
+    std::string contestantPhoto;
+    std::int32_t contestantScore = 0;
+
+    // The round: the chosen group, its pool and the drawn question.
+    TextList questionPool;
+    std::string chosenGroup; // empty: no group chosen
+    TextList questionFields;
+    std::string questionNumber;
+    std::string questionKind;
+    std::string questionType;
+    std::string questionGroup;
+    std::int32_t questionPoints = 0;
+    std::int32_t remainingSeconds = 0;
+    std::string questionText;
+    std::string answerText;
+    TextList poolLineFields;
+
+    // A score change on its way into the contestants file.
+    std::string oldContestantLine;
+    std::string newContestantLine;
+    std::string contestantsFileText;
+    std::int32_t scoreMode = 0; // 1 adds, anything else deducts
 
     // True while a "加分"/"扣分" change waits for its one confirmation.
     bool scoreChangePending = false;

@@ -1,24 +1,18 @@
 #include "questionpool.h"
 
+#include "records.h"
+
 #include <string_view>
 #include <unordered_set>
 
 namespace orlenza {
-
-namespace {
-
-constexpr std::size_t groupField = 4;
-constexpr std::size_t numberField = 1;
-constexpr std::size_t poolEntryFields = 8;
-
-} // namespace
 
 TextList groupItems(const TextList &bankLines)
 {
     TextList items;
     items.reserve(bankLines.size());
     for (const auto &line : bankLines)
-        items.push_back(lineField(line, groupField));
+        items.push_back(lineField(line, QuestionField::Group));
     return items;
 }
 
@@ -37,11 +31,18 @@ std::vector<std::size_t> duplicatePositions(const TextList &items)
 
 TextList removeDuplicates(const TextList &items)
 {
-    std::unordered_set<std::string> seen;
+    // The items that duplicatePositions does not name, in order: one rule
+    // for what counts as a repeat.
+    const std::vector<std::size_t> repeats = duplicatePositions(items);
     TextList distinct;
-    for (const auto &item : items) {
-        if (seen.insert(item).second)
-            distinct.push_back(item);
+    distinct.reserve(items.size() - repeats.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (next < repeats.size() && repeats[next] == i) {
+            ++next;
+            continue;
+        }
+        distinct.push_back(items[i]);
     }
     return distinct;
 }
@@ -50,15 +51,15 @@ TextList buildPool(const TextList &bankLines, const std::string &group)
 {
     TextList pool;
     for (const auto &line : bankLines) {
-        if (lineFieldView(line, groupField) != group)
+        if (lineFieldView(line, QuestionField::Group) != group)
             continue;
         // The first eight fields joined by "#", a missing one as the empty text.
         const std::string_view rest(line);
         std::string entry;
-        entry.reserve(line.size() + poolEntryFields);
+        entry.reserve(line.size() + kQuestionFieldCount);
         std::size_t start = 0;
         bool more = !rest.empty();
-        for (std::size_t n = 1; n <= poolEntryFields; ++n) {
+        for (std::size_t n = 1; n <= kQuestionFieldCount; ++n) {
             if (n > 1)
                 entry += '#';
             if (!more)
@@ -85,8 +86,8 @@ bool removeDrawnLine(TextList &bankLines, const std::string &number, const std::
     // in it, to be drawn again.
     for (std::size_t i = bankLines.size(); i-- > 0;) {
         const std::string_view line(bankLines[i]);
-        if (lineFieldView(line, numberField) == number
-            && lineFieldView(line, groupField) == group) {
+        if (lineFieldView(line, QuestionField::Number) == number
+            && lineFieldView(line, QuestionField::Group) == group) {
             bankLines.erase(bankLines.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }

@@ -11,7 +11,7 @@
 // byte for byte: no trimming, no case folding.
 namespace orlenza {
 
-// Field 4 (the group) of every bank line, in bank order, duplicates kept:
+// The group field of every bank line, in bank order, duplicates kept:
 // what the group list holds before it is thinned.
 TextList groupItems(const TextList &bankLines);
 

@@ -1,5 +1,7 @@
 #include "rankinggeometry.h"
 
+#include "records.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -112,7 +114,7 @@ RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t b
     scores.reserve(count);
     for (const auto &line : contestantLines) {
         fields.push_back(splitFields(line));
-        scores.push_back(textToInt(fieldAt(fields.back(), 5)));
+        scores.push_back(textToInt(fieldAt(fields.back(), ContestantField::Score)));
     }
     const double T = *std::max_element(scores.begin(), scores.end());
 
@@ -161,9 +163,9 @@ RankingChart computeRankingChart(const TextList &contestantLines, std::int32_t b
         bar.audience.right = truncateToInt(correctlyRoundedSum(ua, w, audienceFrame.left));
         bar.audience.bottom = audienceFrame.bottom;
 
-        bar.scoreText = fieldAt(fields[i], 5);
-        bar.numberText = fieldAt(fields[i], 1) + numberSuffix;
-        bar.nameText = fieldAt(fields[i], 2);
+        bar.scoreText = fieldAt(fields[i], ContestantField::Score);
+        bar.numberText = fieldAt(fields[i], ContestantField::Number) + numberSuffix;
+        bar.nameText = fieldAt(fields[i], ContestantField::Name);
         chart.bars.push_back(std::move(bar));
     }
     return chart;

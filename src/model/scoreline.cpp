@@ -1,5 +1,7 @@
 #include "scoreline.h"
 
+#include "records.h"
+
 namespace orlenza {
 
 namespace {
@@ -10,8 +12,10 @@ bool startsWithContestant(const TextList &fields, const std::string &number,
                           const std::string &name, const std::string &unit,
                           const std::string &photo)
 {
-    return fieldAt(fields, 1) == number && fieldAt(fields, 2) == name && fieldAt(fields, 3) == unit
-        && fieldAt(fields, 4) == photo;
+    return fieldAt(fields, ContestantField::Number) == number
+        && fieldAt(fields, ContestantField::Name) == name
+        && fieldAt(fields, ContestantField::Unit) == unit
+        && fieldAt(fields, ContestantField::Photo) == photo;
 }
 
 } // namespace
@@ -57,8 +61,9 @@ std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::
 {
     for (const auto &line : splitRecordLines(fileText)) {
         const TextList fields = splitFields(line);
-        if (fields.size() <= 5 && startsWithContestant(fields, number, name, unit, photo))
-            return textToInt(fieldAt(fields, 5));
+        if (fields.size() <= kContestantFieldCount
+            && startsWithContestant(fields, number, name, unit, photo))
+            return textToInt(fieldAt(fields, ContestantField::Score));
     }
     return std::nullopt;
 }
@@ -77,15 +82,17 @@ MissingLine classifyMissingLine(std::string_view fileText, const std::string &ol
             continue;
         ++record;
         if ((chosen == 0 || record == currentIndex)
-            && startsWithContestant(splitFields(lines[i]), fieldAt(old, 1), fieldAt(old, 2),
-                                    fieldAt(old, 3), fieldAt(old, 4)))
+            && startsWithContestant(splitFields(lines[i]), fieldAt(old, ContestantField::Number),
+                                    fieldAt(old, ContestantField::Name),
+                                    fieldAt(old, ContestantField::Unit),
+                                    fieldAt(old, ContestantField::Photo)))
             chosen = i + 1;
     }
     if (chosen == 0)
         return { LineMismatch::Removed, 0, std::string() };
     const TextList fields = splitFields(lines[chosen - 1]);
-    MissingLine result { LineMismatch::Changed, chosen, fieldAt(fields, 5) };
-    if (fields.size() != 5)
+    MissingLine result { LineMismatch::Changed, chosen, fieldAt(fields, ContestantField::Score) };
+    if (fields.size() != kContestantFieldCount)
         result.kind = LineMismatch::NotFiveFields;
     else if (decimalText(textToInt(result.scoreText)) != result.scoreText)
         result.kind = LineMismatch::ScoreNotPlain;

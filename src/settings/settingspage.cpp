@@ -2,35 +2,31 @@
 
 #include "console.h"
 #include "contestfiles.h"
+#include "controlbuilder.h"
+#include "controlnames.h"
+#include "displaytext.h"
 #include "fileio.h"
 #include "gbk.h"
 #include "inifile.h"
 #include "mainwindow.h"
 #include "picturebox.h"
 #include "platform.h"
-#include "shapebox.h"
+#include "settingkeys.h"
+#include "settingspagedesign.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOption>
 
-#include <climits>
-#include <iterator>
 #include <vector>
 
 namespace orlenza {
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
 const QString kSaved = QStringLiteral("保存成功！");
 const QString kRestCaption = QStringLiteral("保存以上设置");
 const QString kBusyCaption = QStringLiteral("正在更新数据，请稍候……");
@@ -38,163 +34,32 @@ const QString kFileUnchanged = QStringLiteral("文件未作任何改动，数据
 const QString kSettingsUnchanged
     = QStringLiteral("本次未保存任何内容：设置文件未作任何改动，数据未重新载入。");
 
-const QColor kPageColour(0xF3, 0xF2, 0xD6);
-const QColor kCaptionColour(0xFF, 0x00, 0x00);
-const QColor kSeparatorColour(0xC0, 0xC0, 0xC0);
-
 // One basic setting: where its value lives in the settings file, the box
 // that shows it and how a message names that box. The same table fills the
 // boxes and saves them, in this order.
 struct BasicSetting
 {
-    const char *section;
-    const char *key;
+    SettingKey key;
     const char *box;
     const char *label;
 };
 
 const BasicSetting kBasicSettings[] = {
-    { "比赛信息", "比赛名称", "编辑框比赛名称", "比赛名称" },
-    { "比赛信息", "主办单位", "编辑框主办单位", "主办单位" },
-    { "字号", "主标题字号", "编辑框主标题字号", "比赛名称右侧的字号" },
-    { "字号", "副标题字号", "编辑框副标题字号", "主办单位右侧的字号" },
-    { "字号", "比赛规则字号", "编辑框规则字号", "规则字号" },
-    { "字号", "问题字号", "编辑框问题字号", "问题字号" },
-    { "字号", "答案字号", "编辑框答案字号", "答案字号" },
-    { "风险题分值", "分值1", "编辑框风险题分值1", "分值1" },
-    { "风险题分值", "分值2", "编辑框风险题分值2", "分值2" },
-    { "风险题分值", "分值3", "编辑框风险题分值3", "分值3" },
-    { "柱宽", "柱宽", "编辑框立柱宽度", "排名柱状图立柱宽度" },
-    { "字号", "柱下字号", "编辑框柱下字号", "柱下选手信息字号" },
-    { "自定义按钮名称", "自定义按钮1", "编辑框自定义按钮1名称", "自定义按钮1名称" },
-    { "自定义按钮名称", "自定义按钮2", "编辑框自定义按钮2名称", "自定义按钮2名称" },
+    { settingkeys::kContestName, "编辑框比赛名称", "比赛名称" },
+    { settingkeys::kOrganiser, "编辑框主办单位", "主办单位" },
+    { settingkeys::kTitleFontSize, "编辑框主标题字号", "比赛名称右侧的字号" },
+    { settingkeys::kSubtitleFontSize, "编辑框副标题字号", "主办单位右侧的字号" },
+    { settingkeys::kRulesFontSize, "编辑框规则字号", "规则字号" },
+    { settingkeys::kQuestionFontSize, "编辑框问题字号", "问题字号" },
+    { settingkeys::kAnswerFontSize, "编辑框答案字号", "答案字号" },
+    { settingkeys::kRiskValue1, "编辑框风险题分值1", "分值1" },
+    { settingkeys::kRiskValue2, "编辑框风险题分值2", "分值2" },
+    { settingkeys::kRiskValue3, "编辑框风险题分值3", "分值3" },
+    { settingkeys::kBarWidth, "编辑框立柱宽度", "排名柱状图立柱宽度" },
+    { settingkeys::kBarLabelFontSize, "编辑框柱下字号", "柱下选手信息字号" },
+    { settingkeys::kCustomButton1, "编辑框自定义按钮1名称", "自定义按钮1名称" },
+    { settingkeys::kCustomButton2, "编辑框自定义按钮2名称", "自定义按钮2名称" },
 };
-
-enum class Kind { Button, Group, Label, LineLeft, LineCentred, MultiLine, Separator };
-
-// One control of the page. Within a parent the rows run front to back.
-struct ControlDesign
-{
-    const char *name;
-    Kind kind;
-    const char *parent;
-    int x, y, w, h;
-    const char *text;
-};
-
-const ControlDesign kControls[] = {
-    { "按钮21", Kind::Button, "图片框后台设置", 978, 5, 40, 40, "关闭" },
-    { "分组框1", Kind::Group, "图片框后台设置", 27, 151, 440, 592, " 基本设置" },
-    { "标签3", Kind::Label, "分组框1", 21, 40, 56, 24, "比赛名称" },
-    { "编辑框比赛名称", Kind::LineLeft, "分组框1", 84, 40, 216, 24, "" },
-    { "标签5", Kind::Label, "分组框1", 324, 40, 36, 24, "字号" },
-    { "编辑框主标题字号", Kind::LineCentred, "分组框1", 364, 40, 49, 24, "" },
-    { "标签4", Kind::Label, "分组框1", 21, 82, 56, 24, "主办单位" },
-    { "编辑框主办单位", Kind::LineLeft, "分组框1", 84, 82, 216, 24, "" },
-    { "标签6", Kind::Label, "分组框1", 324, 82, 36, 24, "字号" },
-    { "编辑框副标题字号", Kind::LineCentred, "分组框1", 364, 82, 49, 24, "" },
-    { "标签7", Kind::Label, "分组框1", 21, 121, 56, 24, "比赛规则" },
-    { "编辑框比赛规则", Kind::MultiLine, "分组框1", 84, 122, 330, 144, "" },
-    { "外形框3", Kind::Separator, "分组框1", 22, 280, 395, 8, "" },
-    { "标签8", Kind::Label, "分组框1", 21, 293, 56, 24, "规则字号" },
-    { "编辑框规则字号", Kind::LineCentred, "分组框1", 84, 293, 49, 24, "" },
-    { "标签9", Kind::Label, "分组框1", 162, 294, 56, 24, "问题字号" },
-    { "编辑框问题字号", Kind::LineCentred, "分组框1", 225, 294, 49, 24, "" },
-    { "标签10", Kind::Label, "分组框1", 302, 294, 56, 24, "答案字号" },
-    { "编辑框答案字号", Kind::LineCentred, "分组框1", 365, 294, 49, 24, "" },
-    { "外形框4", Kind::Separator, "分组框1", 22, 331, 395, 8, "" },
-    { "标签11", Kind::Label, "分组框1", 21, 338, 387, 24,
-      "风险题分值（3种，从低到高填写，须与题库分值设置保持一致）" },
-    { "标签12", Kind::Label, "分组框1", 21, 365, 56, 24, "分值1" },
-    { "编辑框风险题分值1", Kind::LineCentred, "分组框1", 84, 365, 49, 24, "" },
-    { "标签13", Kind::Label, "分组框1", 162, 366, 56, 24, "分值2" },
-    { "编辑框风险题分值2", Kind::LineCentred, "分组框1", 225, 366, 49, 24, "" },
-    { "标签14", Kind::Label, "分组框1", 302, 366, 56, 24, "分值3" },
-    { "编辑框风险题分值3", Kind::LineCentred, "分组框1", 365, 366, 49, 24, "" },
-    { "外形框5", Kind::Separator, "分组框1", 22, 405, 395, 8, "" },
-    { "标签15", Kind::Label, "分组框1", 24, 424, 112, 24, "排名柱状图立柱宽度" },
-    { "编辑框立柱宽度", Kind::LineCentred, "分组框1", 150, 424, 49, 24, "" },
-    { "标签16", Kind::Label, "分组框1", 245, 425, 115, 24, "柱下选手信息字号" },
-    { "编辑框柱下字号", Kind::LineCentred, "分组框1", 364, 425, 49, 24, "" },
-    { "外形框6", Kind::Separator, "分组框1", 22, 464, 395, 8, "" },
-    { "标签17", Kind::Label, "分组框1", 24, 481, 96, 24, "自定义按钮1名称" },
-    { "编辑框自定义按钮1名称", Kind::LineCentred, "分组框1", 127, 481, 70, 24, "" },
-    { "标签18", Kind::Label, "分组框1", 245, 482, 91, 24, "自定义按钮2名称" },
-    { "编辑框自定义按钮2名称", Kind::LineCentred, "分组框1", 343, 482, 70, 24, "" },
-    { "按钮保存基本设置", Kind::Button, "分组框1", 22, 536, 395, 40, "保存以上设置" },
-    { "分组框2", Kind::Group, "图片框后台设置", 492, 151, 503, 272, " 选手设置 " },
-    { "标签19", Kind::Label, "分组框2", 25, 39, 399, 24,
-      "每个选手一行，最后不要有空行，各要素之间用#隔开，格式如下：" },
-    { "标签20", Kind::Label, "分组框2", 25, 64, 399, 24,
-      "序号 # 姓名 # 选手单位或部职别 # 选手照片名称 # 起始分数" },
-    { "编辑框选手", Kind::MultiLine, "分组框2", 25, 100, 453, 100, "" },
-    { "按钮保存选手", Kind::Button, "分组框2", 25, 214, 220, 40, "保存以上设置" },
-    { "按钮打开选手文档", Kind::Button, "分组框2", 258, 214, 220, 40, "在TXT文档中编辑" },
-    { "分组框3", Kind::Group, "图片框后台设置", 492, 440, 503, 303, " 题库维护 " },
-    { "标签22", Kind::Label, "分组框3", 24, 41, 399, 24,
-      "每道题目一行，最后不要有空行，各要素之间用#隔开，格式如下：" },
-    { "标签21", Kind::Label, "分组框3", 24, 66, 427, 24,
-      "题号 # 主观题/客观题 # 题型 # 分组 # 分值 # 限时（秒） # 问题 # 答案" },
-    { "编辑框题库", Kind::MultiLine, "分组框3", 25, 100, 453, 123, "" },
-    { "按钮保存题库", Kind::Button, "分组框3", 25, 245, 220, 40, "保存以上设置" },
-    { "按钮打开题库文档", Kind::Button, "分组框3", 258, 245, 220, 40, "在TXT文档中编辑" },
-};
-
-// The Tab key's way through the page.
-const char *const kTabOrder[] = {
-    "编辑框比赛名称",
-    "编辑框主标题字号",
-    "编辑框主办单位",
-    "编辑框副标题字号",
-    "编辑框比赛规则",
-    "编辑框规则字号",
-    "编辑框问题字号",
-    "编辑框答案字号",
-    "编辑框风险题分值1",
-    "编辑框风险题分值2",
-    "编辑框风险题分值3",
-    "编辑框立柱宽度",
-    "编辑框柱下字号",
-    "编辑框自定义按钮1名称",
-    "编辑框自定义按钮2名称",
-    "按钮保存基本设置",
-    "编辑框选手",
-    "按钮保存选手",
-    "按钮打开选手文档",
-    "编辑框题库",
-    "按钮保存题库",
-    "按钮打开题库文档",
-    "按钮21",
-};
-
-// The toolkit's own font and palette, fixed on the widget so that nothing is
-// inherited from a group box's caption font or colours.
-void useToolkitDefaults(QWidget *w)
-{
-    QFont font = QApplication::font();
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    w->setFont(font);
-    QPalette palette = QApplication::palette();
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    w->setPalette(palette);
-}
-
-void setColours(QWidget *w, QPalette::ColorRole background, const QColor &back,
-                QPalette::ColorRole foreground, const QColor &fore)
-{
-    QPalette p = w->palette();
-    p.setColor(background, back);
-    p.setColor(foreground, fore);
-    w->setPalette(p);
-}
-
-// A data file's bytes as a box shows them: CR LF as line breaks.
-QString shownText(const std::string &bytes)
-{
-    QString text = gbk::decode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
 
 // A single-line value as the settings file keeps it: the reader drops blanks
 // and tabs around a value, so they are not saved either.
@@ -218,52 +83,6 @@ QString fileText(QString text)
     return text;
 }
 
-// The group boxes stand on the page colour: their frame is a plain grey
-// line, without the shading that styles such as Fusion lay inside it.
-class PlainGroupBoxStyle : public QProxyStyle
-{
-public:
-    PlainGroupBoxStyle()
-        : QProxyStyle(QApplication::style()->name())
-    {
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_FrameGroupBox) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        // The frame starts below the caption, as the base style places it.
-        const auto *group = qobject_cast<const QGroupBox *>(widget);
-        int top = 0;
-        if (group && !group->title().isEmpty())
-            top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
-                       option->fontMetrics.height())
-                + kCaptionGap;
-        painter->save();
-        painter->setPen(kSeparatorColour);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, top, -1, -1));
-        painter->restore();
-    }
-
-private:
-    static constexpr int kCaptionGap = 3;
-};
-
-QString utf8Path(const std::filesystem::path &path)
-{
-    const std::u8string utf8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8.data()), qsizetype(utf8.size()));
-}
-
-QString shownPath(const std::filesystem::path &path)
-{
-    return QDir::toNativeSeparators(utf8Path(path));
-}
-
 } // namespace
 
 SettingsPage::SettingsPage(Console &console, QObject *parent)
@@ -272,17 +91,17 @@ SettingsPage::SettingsPage(Console &console, QObject *parent)
 {
     build();
 
-    if (PictureBox *cover = m_console.window().pictureBox(QStringLiteral("图片框比赛封面")))
-        connect(cover, &PictureBox::doubleClicked, this, &SettingsPage::open);
+    connect(m_console.window().pictureBox(names::kCoverScreen), &PictureBox::doubleClicked, this,
+            &SettingsPage::open);
     auto onClick = [this](const char *name, void (SettingsPage::*handler)()) {
         connect(button(name), &QPushButton::clicked, this, handler);
     };
-    onClick("按钮21", &SettingsPage::close);
-    onClick("按钮保存基本设置", &SettingsPage::saveBasicSettings);
-    onClick("按钮保存选手", &SettingsPage::saveContestants);
-    onClick("按钮保存题库", &SettingsPage::saveQuestionBank);
-    onClick("按钮打开选手文档", &SettingsPage::openContestantsDocument);
-    onClick("按钮打开题库文档", &SettingsPage::openBankDocument);
+    onClick(names::kCloseSettingsButton, &SettingsPage::close);
+    onClick(names::kSaveBasicButton, &SettingsPage::saveBasicSettings);
+    onClick(names::kSaveContestantsButton, &SettingsPage::saveContestants);
+    onClick(names::kSaveBankButton, &SettingsPage::saveQuestionBank);
+    onClick(names::kOpenContestantsButton, &SettingsPage::openContestantsDocument);
+    onClick(names::kOpenBankButton, &SettingsPage::openBankDocument);
 
     qApp->installEventFilter(this);
 }
@@ -291,102 +110,24 @@ void SettingsPage::build()
 {
     MainWindow &window = m_console.window();
 
-    // Created after the console's panels, so it stands in front of them.
-    m_page = new PictureBox(window.control(QStringLiteral("左屏框")));
-    m_page->setObjectName(QStringLiteral("图片框后台设置"));
-    m_page->setGeometry(0, 0, MainWindow::kHalfWidth, MainWindow::kHeight);
-    // The page colour under the picture: the page covers the console even
-    // where the picture leaves it bare.
-    m_page->setAutoFillBackground(true);
-    setColours(m_page, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
-    m_page->setPictureResource(QStringLiteral(":/builtin/settings.jpg"));
-    m_page->hide();
-    window.registerControl(m_page);
-
+    // Created after the console's panels, so the page stands in front of them.
+    ControlBuilder builder(window);
     QList<QWidget *> created;
-    for (const ControlDesign &row : kControls) {
-        QWidget *parent = window.control(QString::fromUtf8(row.parent));
-        Q_ASSERT(parent);
-        const QString text = QString::fromUtf8(row.text);
-        QWidget *w = nullptr;
-        switch (row.kind) {
-        case Kind::Button:
-            w = new QPushButton(text, parent);
-            useToolkitDefaults(w);
-            break;
-        case Kind::Group: {
-            auto *group = new QGroupBox(text, parent);
-            QFont font(QStringLiteral("微软雅黑"));
-            font.setBold(true);
-            font.setPixelSize(16);
-            group->setFont(font);
-            group->setAutoFillBackground(true);
-            auto *style = new PlainGroupBoxStyle;
-            style->setParent(group);
-            group->setStyle(style);
-            QPalette p = group->palette();
-            p.setColor(QPalette::Window, kPageColour);
-            // The caption is drawn in the text colour or the window-text one,
-            // depending on the style.
-            p.setColor(QPalette::WindowText, kCaptionColour);
-            p.setColor(QPalette::Text, kCaptionColour);
-            group->setPalette(p);
-            w = group;
-            break;
-        }
-        case Kind::Label: {
-            auto *label = new QLabel(text, parent);
-            useToolkitDefaults(label);
-            label->setWordWrap(false);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            label->setAutoFillBackground(true);
-            setColours(label, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
-            w = label;
-            break;
-        }
-        case Kind::LineLeft:
-        case Kind::LineCentred: {
-            auto *edit = new QLineEdit(parent);
-            useToolkitDefaults(edit);
-            edit->setMaxLength(INT_MAX);
-            edit->setAlignment(row.kind == Kind::LineCentred ? Qt::AlignCenter
-                                                             : Qt::AlignLeft | Qt::AlignVCenter);
-            setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
-            w = edit;
-            break;
-        }
-        case Kind::MultiLine: {
-            auto *edit = new QPlainTextEdit(parent);
-            useToolkitDefaults(edit);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            // Tab moves on to the next box, as everywhere on the page.
-            edit->setTabChangesFocus(true);
-            setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
-            w = edit;
-            break;
-        }
-        case Kind::Separator: {
-            auto *line = new ShapeBox(ShapeBox::Look::HorizontalLine, kSeparatorColour, parent);
-            line->setAutoFillBackground(true);
-            setColours(line, QPalette::Window, kPageColour, QPalette::WindowText, kSeparatorColour);
-            w = line;
-            break;
-        }
-        }
-        w->setObjectName(QString::fromUtf8(row.name));
-        w->setGeometry(row.x, row.y, row.w, row.h);
-        window.registerControl(w);
-        created << w;
+    for (const SettingsControlDesign &row : settingsPageDesign()) {
+        QWidget *w = builder.build(row);
+        if (row.kind == SettingsControlKind::Page)
+            m_page = static_cast<PictureBox *>(w);
+        else
+            created << w;
     }
     // The rows of a parent run front to back: raising them from the last
     // one up leaves the first in front.
     for (auto it = created.crbegin(); it != created.crend(); ++it)
         (*it)->raise();
 
-    for (std::size_t i = 1; i < std::size(kTabOrder); ++i)
-        QWidget::setTabOrder(window.control(QString::fromUtf8(kTabOrder[i - 1])),
-                             window.control(QString::fromUtf8(kTabOrder[i])));
+    const auto tabOrder = settingsPageTabOrder();
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(window.control(tabOrder[i - 1]), window.control(tabOrder[i]));
 }
 
 QLineEdit *SettingsPage::lineEdit(const char *name) const
@@ -410,19 +151,19 @@ void SettingsPage::open()
 {
     if (!m_page)
         return;
-    button("按钮保存基本设置")->setText(kRestCaption);
+    button(names::kSaveBasicButton)->setText(kRestCaption);
     m_page->show();
     m_page->raise();
-    lineEdit("编辑框比赛名称")->setFocus(Qt::OtherFocusReason);
+    lineEdit(settingsPageTabOrder().front())->setFocus(Qt::OtherFocusReason);
     for (const BasicSetting &row : kBasicSettings) {
         QLineEdit *edit = lineEdit(row.box);
-        edit->setText(gbk::decode(m_console.setting(row.section, row.key)));
+        edit->setText(gbk::decode(m_console.setting(row.key)));
         edit->setCursorPosition(0); // a long value shows from its start
     }
     const ContestFiles files = m_console.files();
-    fillFileBox("编辑框比赛规则", files.rulesFile());
-    fillFileBox("编辑框选手", files.contestantsFile());
-    fillFileBox("编辑框题库", files.bankFile());
+    fillFileBox(names::kRulesBox, files.rulesFile());
+    fillFileBox(names::kContestantsBox, files.contestantsFile());
+    fillFileBox(names::kBankBox, files.bankFile());
 }
 
 void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path &file)
@@ -430,7 +171,7 @@ void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path 
     QPlainTextEdit *box = textBox(boxName);
     FileBoxOrigin origin;
     origin.bytes = readFileText(file);
-    box->setPlainText(shownText(origin.bytes));
+    box->setPlainText(shown(origin.bytes));
     // What the box gives back, which need not be the text it was given.
     origin.shown = box->toPlainText();
     m_origins[boxName] = std::move(origin);
@@ -492,17 +233,18 @@ bool SettingsPage::eventFilter(QObject *watched, QEvent *event)
     // for a control under the page also brings the focus back to the page.
     QWidget *focus = QApplication::focusWidget();
     if (event->type() == QEvent::KeyPress && !(focus && m_page->isAncestorOf(focus)))
-        lineEdit(kTabOrder[0])->setFocus(Qt::OtherFocusReason);
+        lineEdit(settingsPageTabOrder().front())->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 void SettingsPage::moveFocus(bool forward)
 {
-    const int count = int(std::size(kTabOrder));
+    const auto tabOrder = settingsPageTabOrder();
+    const int count = int(tabOrder.size());
     int at = -1;
     QWidget *focus = QApplication::focusWidget();
     for (int i = 0; i < count && focus; ++i)
-        if (focus->objectName() == QString::fromUtf8(kTabOrder[i]))
+        if (focus->objectName() == QString::fromUtf8(tabOrder[std::size_t(i)]))
             at = i;
     int next;
     if (at < 0)
@@ -510,7 +252,7 @@ void SettingsPage::moveFocus(bool forward)
     else
         next = (at + (forward ? 1 : count - 1)) % count;
     m_console.window()
-        .control(QString::fromUtf8(kTabOrder[next]))
+        .control(tabOrder[std::size_t(next)])
         ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
@@ -531,7 +273,7 @@ std::optional<std::string> SettingsPage::fileBytes(const QString &text, const ch
             QStringLiteral("“%1”中有无法保存的字符（例如表情符号等 GBK 编码不能表示的字符），"
                            "请删除后再保存。本次未保存任何内容。")
                 .arg(QString::fromUtf8(label)),
-            kTitle);
+            kMessageTitle);
     return bytes;
 }
 
@@ -540,8 +282,8 @@ void SettingsPage::refuseLineBreak(const char *label)
     m_console.platform().messageBox(
         QStringLiteral("“%1”中有换行，设置文件的每一项只能是一行文字，无法保存到：\n%2\n"
                        "请删除换行后再保存。本次未保存任何内容。")
-            .arg(QString::fromUtf8(label), shownPath(m_console.files().settingsFile())),
-        kTitle);
+            .arg(QString::fromUtf8(label), nativePath(m_console.files().settingsFile())),
+        kMessageTitle);
 }
 
 void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const QString &outcome)
@@ -549,8 +291,8 @@ void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const Q
     m_console.platform().messageBox(
         QStringLiteral(
             "保存失败！无法写入文件“%1”（文件可能为只读，或所在的文件夹不存在）：\n%2\n%3")
-            .arg(utf8Path(file.filename()), shownPath(file), outcome),
-        kTitle);
+            .arg(displayPath(file.filename()), nativePath(file), outcome),
+        kMessageTitle);
 }
 
 void SettingsPage::catchUp(QPushButton *saveButton, void (Console::*routine)())
@@ -559,7 +301,7 @@ void SettingsPage::catchUp(QPushButton *saveButton, void (Console::*routine)())
     saveButton->repaint(); // seen while the console works on the GUI thread
     (m_console.*routine)();
     saveButton->setText(kRestCaption);
-    m_console.platform().messageBox(kSaved, kTitle);
+    m_console.platform().messageBox(kSaved, kMessageTitle);
 }
 
 void SettingsPage::saveBasicSettings()
@@ -577,14 +319,14 @@ void SettingsPage::saveBasicSettings()
             refuseLineBreak(row.label);
             return;
         }
-        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.section)),
-                           gbk::encodeKnown(QString::fromUtf8(row.key)), std::move(*value) });
+        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.key.section)),
+                           gbk::encodeKnown(QString::fromUtf8(row.key.key)), std::move(*value) });
     }
     // The rules file is rewritten only when the box was edited, so an
     // untouched rules text keeps its bytes exactly.
     std::optional<std::string> rules;
-    if (edited("编辑框比赛规则")) {
-        rules = fileBytes(textBox("编辑框比赛规则")->toPlainText(), "比赛规则");
+    if (edited(names::kRulesBox)) {
+        rules = fileBytes(textBox(names::kRulesBox)->toPlainText(), "比赛规则");
         if (!rules)
             return;
     }
@@ -600,7 +342,7 @@ void SettingsPage::saveBasicSettings()
             QStringLiteral("以上基本设置已写入设置文件，比赛规则未能保存，数据未重新载入。"));
         return;
     }
-    catchUp(button("按钮保存基本设置"), &Console::loadContestData);
+    catchUp(button(names::kSaveBasicButton), &Console::loadContestData);
 }
 
 void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
@@ -619,15 +361,15 @@ void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
 
 void SettingsPage::saveContestants()
 {
-    saveFileBox("编辑框选手", "选手设置", m_console.files().contestantsFile(), "按钮保存选手",
-                &Console::refreshContestantList);
+    saveFileBox(names::kContestantsBox, "选手设置", m_console.files().contestantsFile(),
+                names::kSaveContestantsButton, &Console::refreshContestantList);
 }
 
 void SettingsPage::saveQuestionBank()
 {
     // The group list is refilled from the bank lines in memory; the saved
     // bank takes effect at the next full load.
-    saveFileBox("编辑框题库", "题库维护", m_console.files().bankFile(), "按钮保存题库",
+    saveFileBox(names::kBankBox, "题库维护", m_console.files().bankFile(), names::kSaveBankButton,
                 &Console::refreshQuestionGroups);
 }
 
@@ -635,12 +377,13 @@ void SettingsPage::saveQuestionBank()
 
 void SettingsPage::openDocument(const std::filesystem::path &file, bool maximised)
 {
-    if (!m_console.platform().openDocument(QDir::fromNativeSeparators(utf8Path(file)), maximised))
+    if (!m_console.platform().openDocument(QDir::fromNativeSeparators(displayPath(file)),
+                                           maximised))
         m_console.platform().messageBox(
             QStringLiteral("无法打开文件“%1”（文件可能不存在，或系统中没有打开它的程序）。"
                            "文件位于：\n%2")
-                .arg(utf8Path(file.filename()), shownPath(file)),
-            kTitle);
+                .arg(displayPath(file.filename()), nativePath(file)),
+            kMessageTitle);
 }
 
 void SettingsPage::openContestantsDocument()

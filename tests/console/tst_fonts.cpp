@@ -22,7 +22,8 @@ int inkOf(const QString &text, int pixels, bool bold)
     label.setFont(f);
     label.setFontPixelSize(pixels);
     label.setTextColour(Qt::black);
-    label.setSwitches(true, true, false);
+    label.setSwitches(
+        { .centredHorizontally = true, .centredVertically = true, .wordWrap = false });
     label.setText(text);
     label.resize(label.sizeHint() + QSize(pixels, pixels));
     QImage image(label.size(), QImage::Format_RGB32);

@@ -355,7 +355,8 @@ void TestPictures::missingPictureHidesWhatIsBehind()
         const QImage shot = window.grab().toImage();
         for (const QString &name : boxes) {
             for (const QString &prefix : { QString(), QStringLiteral("右") }) {
-                PictureBox *box = window.pictureBox(prefix + name);
+                // The cover lock's box has an audience copy only.
+                auto *box = window.findChild<PictureBox *>(prefix + name);
                 if (box && box->isVisible() && !box->hasPicture()) {
                     const QString found = notBlackAround(&window, box, shot);
                     QVERIFY2(found.isEmpty(), qPrintable(found));

@@ -1,0 +1,23 @@
+#include "consolecontext.h"
+
+#include "displaytext.h"
+#include "gbk.h"
+#include "inifile.h"
+#include "platform.h"
+
+namespace orlenza {
+
+ContestFiles ConsoleContext::files() const
+{
+    return ContestFiles(toPath(platform.programDirectory()));
+}
+
+std::string ConsoleContext::setting(SettingKey key) const
+{
+    const std::string s = gbk::encodeKnown(QString::fromUtf8(key.section));
+    const std::string k = gbk::encodeKnown(QString::fromUtf8(key.key));
+    // Within one load the file is read once; elsewhere at every reading.
+    return settingsText ? iniValue(*settingsText, s, k) : readIniKey(files().settingsFile(), s, k);
+}
+
+} // namespace orlenza

@@ -1,0 +1,336 @@
+#include "controlbuilder.h"
+
+#include "canvas.h"
+#include "consoledesign.h"
+#include "controlnames.h"
+#include "listbox.h"
+#include "mainwindow.h"
+#include "picturebox.h"
+#include "screendesign.h"
+#include "settingspagedesign.h"
+#include "shapebox.h"
+#include "transparentlabel.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOption>
+
+#include <climits>
+#include <limits>
+
+namespace orlenza {
+
+namespace {
+
+QFont pixelFont(int pixels, const QString &family = QString())
+{
+    QFont f;
+    if (!family.isEmpty())
+        f.setFamily(family);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+// The settings page's colours.
+const QColor kPageColour(0xF3, 0xF2, 0xD6);
+const QColor kCaptionColour(0xFF, 0x00, 0x00);
+const QColor kSeparatorColour(0xC0, 0xC0, 0xC0);
+
+// The toolkit's own font and palette, fixed on the widget so that nothing is
+// inherited from a group box's caption font or colours.
+void useToolkitDefaults(QWidget *w)
+{
+    QFont font = QApplication::font();
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    w->setFont(font);
+    QPalette palette = QApplication::palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    w->setPalette(palette);
+}
+
+void setColours(QWidget *w, QPalette::ColorRole background, const QColor &back,
+                QPalette::ColorRole foreground, const QColor &fore)
+{
+    QPalette p = w->palette();
+    p.setColor(background, back);
+    p.setColor(foreground, fore);
+    w->setPalette(p);
+}
+
+// The group boxes stand on the page colour: their frame is a plain grey
+// line, without the shading that styles such as Fusion lay inside it.
+class PlainGroupBoxStyle : public QProxyStyle
+{
+public:
+    PlainGroupBoxStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // The frame starts below the caption, as the base style places it.
+        const auto *group = qobject_cast<const QGroupBox *>(widget);
+        int top = 0;
+        if (group && !group->title().isEmpty())
+            top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                       option->fontMetrics.height())
+                + kCaptionGap;
+        painter->save();
+        painter->setPen(kSeparatorColour);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, top, -1, -1));
+        painter->restore();
+    }
+
+private:
+    static constexpr int kCaptionGap = 3;
+};
+
+} // namespace
+
+ControlBuilder::ControlBuilder(MainWindow &window)
+    : m_window(window)
+{
+}
+
+QWidget *ControlBuilder::finish(QWidget *widget, const QString &name, const Rect &place,
+                                bool visible)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(place.x, place.y, place.w, place.h);
+    if (!visible)
+        widget->hide();
+    m_window.registerControl(widget);
+    return widget;
+}
+
+// ------------------------------------------------------------- console rows
+
+QWidget *ControlBuilder::build(const ConsoleControlDesign &row)
+{
+    QWidget *parent = row.parent ? m_window.control(row.parent) : &m_window;
+    if (!parent)
+        qFatal("window design: no parent %s", row.parent);
+    const QString text = QString::fromUtf8(row.text);
+    QWidget *w = nullptr;
+    switch (row.kind) {
+    case ConsoleControlKind::Frame:
+        w = new ShapeBox(ShapeBox::Look::Rectangle, Qt::black, parent);
+        break;
+    case ConsoleControlKind::PlainFrame:
+        w = new ShapeBox(ShapeBox::Look::Plain, Qt::black, parent);
+        break;
+    case ConsoleControlKind::Panel: {
+        auto *panel = new ShapeBox(ShapeBox::Look::Plain, Qt::black, parent);
+        panel->setFrameStyle(QFrame::StyledPanel);
+        w = panel;
+        break;
+    }
+    case ConsoleControlKind::Button: {
+        auto *b = new QPushButton(text, parent);
+        b->setFont(pixelFont(row.fontPx));
+        w = b;
+        break;
+    }
+    case ConsoleControlKind::ScoreBox: {
+        auto *score = new QLineEdit(text, parent);
+        score->setFont(pixelFont(row.fontPx));
+        score->setAlignment(Qt::AlignCenter);
+        score->setMaxLength(std::numeric_limits<int>::max());
+        QPalette p = score->palette();
+        p.setColor(QPalette::Text, QColor(0xFF, 0x00, 0x00));
+        p.setColor(QPalette::Base, Qt::white);
+        score->setPalette(p);
+        w = score;
+        break;
+    }
+    case ConsoleControlKind::List: {
+        auto *list = new ListBox(parent);
+        list->setFont(pixelFont(row.fontPx, kScreenFace));
+        list->setBackgroundColour(Qt::white);
+        QPalette p = list->palette();
+        p.setColor(QPalette::Text, Qt::black);
+        list->setPalette(p);
+        w = list;
+        break;
+    }
+    case ConsoleControlKind::CaptionBox:
+        w = new ShapeBox(ShapeBox::Look::RoundedRectangle, QColor(0x80, 0xA0, 0x80), parent);
+        break;
+    case ConsoleControlKind::Caption: {
+        auto *label = new QLabel(text, parent);
+        label->setWordWrap(true);
+        w = label;
+        break;
+    }
+    }
+    return finish(w, QString::fromUtf8(row.name), row.place, row.visibleAtStart);
+}
+
+// -------------------------------------------------------------- screen rows
+
+QWidget *ControlBuilder::build(const ScreenControlDesign &row, names::Copy copy)
+{
+    // A screen box stands in the monitor frame or in 右屏框; any other
+    // control in the same copy of its parent.
+    const QString monitorParent = QString::fromUtf8(row.parent);
+    const QString parentName
+        = copy == names::Copy::Audience && monitorParent == names::kMonitorFrame
+        ? QString::fromUtf8(names::kRightFrame)
+        : names::copyName(monitorParent, copy);
+    QWidget *parent = m_window.control(parentName);
+    if (!parent)
+        qFatal("window design: no parent %s", qUtf8Printable(parentName));
+    const bool audience = copy == names::Copy::Audience;
+    return buildScreenControl(row, parent, names::copyName(QString::fromUtf8(row.name), copy),
+                              audience ? row.audience : row.monitor,
+                              audience ? row.audienceFontPx : row.monitorFontPx);
+}
+
+QWidget *ControlBuilder::buildAudienceOnly(const ScreenControlDesign &row)
+{
+    QWidget *parent = m_window.control(row.parent);
+    if (!parent)
+        qFatal("window design: no parent %s", row.parent);
+    return buildScreenControl(row, parent, QString::fromUtf8(row.name), row.audience,
+                              row.audienceFontPx);
+}
+
+QWidget *ControlBuilder::buildScreenControl(const ScreenControlDesign &row, QWidget *parent,
+                                            const QString &name, const Rect &place, int fontPx)
+{
+    QWidget *w = nullptr;
+    switch (row.kind) {
+    case ControlKind::PictureBox: {
+        auto *box = new PictureBox(parent);
+        if (row.picture)
+            box->setPictureResource(QString::fromUtf8(row.picture));
+        w = box;
+        break;
+    }
+    case ControlKind::TransparentLabel: {
+        auto *label = new TransparentLabel(parent);
+        QFont f(kScreenFace);
+        f.setBold(row.bold);
+        f.setItalic(row.italic);
+        label->setFont(f);
+        label->setFontPixelSize(fontPx);
+        label->setTextColour(QColor::fromRgb(row.colour));
+        label->setSwitches({ row.hCenter, row.vCenter, row.wordWrap });
+        label->setText(QString::fromUtf8(row.designText));
+        w = label;
+        break;
+    }
+    case ControlKind::Canvas:
+        w = new Canvas(QColor::fromRgb(row.colour), parent);
+        break;
+    }
+    w->setObjectName(name);
+    m_window.registerControl(w);
+    w->setGeometry(place.x, place.y, place.w, place.h);
+    w->setVisible(row.visibleAtStart);
+    return w;
+}
+
+// ------------------------------------------------------- settings-page rows
+
+QWidget *ControlBuilder::build(const SettingsControlDesign &row)
+{
+    QWidget *parent = m_window.control(row.parent);
+    if (!parent)
+        qFatal("window design: no parent %s", row.parent);
+    const QString text = QString::fromUtf8(row.text);
+    QWidget *w = nullptr;
+    switch (row.kind) {
+    case SettingsControlKind::Page: {
+        auto *page = new PictureBox(parent);
+        // The page colour under the picture: the page covers the console
+        // even where the picture leaves it bare.
+        page->setAutoFillBackground(true);
+        setColours(page, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
+        page->setPictureResource(QStringLiteral(":/builtin/settings.jpg"));
+        page->hide();
+        w = page;
+        break;
+    }
+    case SettingsControlKind::Button:
+        w = new QPushButton(text, parent);
+        useToolkitDefaults(w);
+        break;
+    case SettingsControlKind::Group: {
+        auto *group = new QGroupBox(text, parent);
+        QFont font(kScreenFace);
+        font.setBold(true);
+        font.setPixelSize(16);
+        group->setFont(font);
+        group->setAutoFillBackground(true);
+        auto *style = new PlainGroupBoxStyle;
+        style->setParent(group);
+        group->setStyle(style);
+        QPalette p = group->palette();
+        p.setColor(QPalette::Window, kPageColour);
+        // The caption is drawn in the text colour or the window-text one,
+        // depending on the style.
+        p.setColor(QPalette::WindowText, kCaptionColour);
+        p.setColor(QPalette::Text, kCaptionColour);
+        group->setPalette(p);
+        w = group;
+        break;
+    }
+    case SettingsControlKind::Label: {
+        auto *label = new QLabel(text, parent);
+        useToolkitDefaults(label);
+        label->setWordWrap(false);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAutoFillBackground(true);
+        setColours(label, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
+        w = label;
+        break;
+    }
+    case SettingsControlKind::LineLeft:
+    case SettingsControlKind::LineCentred: {
+        auto *edit = new QLineEdit(parent);
+        useToolkitDefaults(edit);
+        edit->setMaxLength(INT_MAX);
+        edit->setAlignment(row.kind == SettingsControlKind::LineCentred
+                               ? Qt::AlignCenter
+                               : Qt::AlignLeft | Qt::AlignVCenter);
+        setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+        w = edit;
+        break;
+    }
+    case SettingsControlKind::MultiLine: {
+        auto *edit = new QPlainTextEdit(parent);
+        useToolkitDefaults(edit);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab moves on to the next box, as everywhere on the page.
+        edit->setTabChangesFocus(true);
+        setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+        w = edit;
+        break;
+    }
+    case SettingsControlKind::Separator: {
+        auto *line = new ShapeBox(ShapeBox::Look::HorizontalLine, kSeparatorColour, parent);
+        line->setAutoFillBackground(true);
+        setColours(line, QPalette::Window, kPageColour, QPalette::WindowText, kSeparatorColour);
+        w = line;
+        break;
+    }
+    }
+    return finish(w, QString::fromUtf8(row.name), row.place, true);
+}
+
+} // namespace orlenza

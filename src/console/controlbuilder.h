@@ -1,0 +1,46 @@
+#pragma once
+
+#include "controlnames.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace orlenza {
+
+class MainWindow;
+struct ConsoleControlDesign;
+struct Rect;
+struct ScreenControlDesign;
+struct SettingsControlDesign;
+
+// The face the screens and the console's lists ask for.
+inline const QString kScreenFace = QStringLiteral("微软雅黑");
+
+// Makes controls from the rows of the window design (consoledesign.cpp,
+// screendesign.cpp, settingspagedesign.cpp): the widget of the row's kind
+// inside its parent, with its design name, place, font, colours and start
+// visibility, registered with the window under its name. The row's parent
+// must have been built before it.
+class ControlBuilder
+{
+public:
+    explicit ControlBuilder(MainWindow &window);
+
+    QWidget *build(const ConsoleControlDesign &row);
+    // One copy of a screen control, inside the same copy of its parent.
+    QWidget *build(const ScreenControlDesign &row, names::Copy copy);
+    // A control that has an audience copy only (the cover-lock overlay's):
+    // its name as given, its audience place and size.
+    QWidget *buildAudienceOnly(const ScreenControlDesign &row);
+    QWidget *build(const SettingsControlDesign &row);
+
+private:
+    QWidget *finish(QWidget *widget, const QString &name, const Rect &place, bool visible);
+    QWidget *buildScreenControl(const ScreenControlDesign &row, QWidget *parent,
+                                const QString &name, const Rect &place, int fontPx);
+
+    MainWindow &m_window;
+};
+
+} // namespace orlenza

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// How the console and the settings page turn data texts and paths into what
+// the operator sees, and back: one rule for both.
+namespace orlenza {
+
+// The title of every message box of the program.
+inline const QString kMessageTitle = QStringLiteral("提示");
+
+// A data text for display: GBK decoded, CR LF line breaks as line breaks.
+QString shown(const std::string &gbkText);
+
+// An integer as the screens show it.
+QString decimal(std::int64_t value);
+
+// A path given as text (UTF-8 on every system).
+std::filesystem::path toPath(const QString &text);
+
+// A path as text, with "/" as the separator where the path has it.
+QString displayPath(const std::filesystem::path &path);
+
+// A path as the operator's system writes it (native separators).
+QString nativePath(const std::filesystem::path &path);
+
+} // namespace orlenza

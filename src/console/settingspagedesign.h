@@ -1,0 +1,40 @@
+#pragma once
+
+#include "screendesign.h"
+
+#include <span>
+
+// The window design of the back-office settings page as data: the page over
+// the left half, its three group boxes and every label, edit box, separator
+// and button on them. The builder (ControlBuilder) makes each control from its
+// row.
+namespace orlenza {
+
+enum class SettingsControlKind {
+    Page, // the page itself: a picture box on the page colour, hidden at start
+    Button,
+    Group, // a group box with a red bold caption
+    Label,
+    LineLeft, // a one-line edit box, text from the left
+    LineCentred, // a one-line edit box, text centred
+    MultiLine, // a multi-line edit box without scroll bars
+    Separator, // a grey horizontal line
+};
+
+struct SettingsControlDesign
+{
+    const char *name;
+    SettingsControlKind kind;
+    const char *parent;
+    Rect place; // in the parent
+    const char *text; // caption (UTF-8)
+};
+
+// Every control of the page, the page first. Within a parent the rows run
+// FRONT TO BACK (the first stands in front), unlike the console's tables.
+std::span<const SettingsControlDesign> settingsPageDesign();
+
+// The Tab key's way through the page.
+std::span<const char *const> settingsPageTabOrder();
+
+} // namespace orlenza
