@@ -1,6 +1,6 @@
-#include "canvas.h"
+#include "console/canvas.h"
 
-#include "rankinggeometry.h"
+#include "model/rankinggeometry.h"
 
 #include <QPainter>
 #include <QRawFont>

@@ -1,12 +1,12 @@
-#include "console.h"
+#include "console/console.h"
 
-#include "controlnames.h"
-#include "displaytext.h"
-#include "fileio.h"
-#include "gbk.h"
-#include "listbox.h"
-#include "mainwindow.h"
-#include "textutil.h"
+#include "console/controlnames.h"
+#include "console/displaytext.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "model/fileio.h"
+#include "model/textutil.h"
+#include "platform/gbk.h"
 
 #include <QLineEdit>
 #include <QPushButton>

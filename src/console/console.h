@@ -1,11 +1,11 @@
 #pragma once
 
-#include "consolecontext.h"
-#include "contestantdesk.h"
-#include "conteststate.h"
-#include "questionround.h"
-#include "rankingpainter.h"
-#include "screenswitcher.h"
+#include "console/consolecontext.h"
+#include "console/contestantdesk.h"
+#include "console/questionround.h"
+#include "console/rankingpainter.h"
+#include "console/screenswitcher.h"
+#include "model/conteststate.h"
 
 #include <QObject>
 

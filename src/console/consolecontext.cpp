@@ -1,9 +1,9 @@
-#include "consolecontext.h"
+#include "console/consolecontext.h"
 
-#include "displaytext.h"
-#include "gbk.h"
-#include "inifile.h"
-#include "platform.h"
+#include "console/displaytext.h"
+#include "model/inifile.h"
+#include "platform/gbk.h"
+#include "platform/platform.h"
 
 namespace orlenza {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contestfiles.h"
-#include "settingkeys.h"
+#include "model/contestfiles.h"
+#include "model/settingkeys.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "consoledesign.h"
+#include "console/consoledesign.h"
 
-#include "controlnames.h"
+#include "console/controlnames.h"
 
 namespace orlenza {
 

@@ -1,15 +1,15 @@
-#include "controlbuilder.h"
+#include "console/controlbuilder.h"
 
-#include "canvas.h"
-#include "consoledesign.h"
-#include "controlnames.h"
-#include "listbox.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "screendesign.h"
-#include "settingspagedesign.h"
-#include "shapebox.h"
-#include "transparentlabel.h"
+#include "console/canvas.h"
+#include "console/consoledesign.h"
+#include "console/controlnames.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "console/picturebox.h"
+#include "console/screendesign.h"
+#include "console/settingspagedesign.h"
+#include "console/shapebox.h"
+#include "console/transparentlabel.h"
 
 #include <QApplication>
 #include <QGroupBox>

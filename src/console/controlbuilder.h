@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controlnames.h"
+#include "console/controlnames.h"
 
 #include <QString>
 

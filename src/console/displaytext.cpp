@@ -1,7 +1,7 @@
-#include "displaytext.h"
+#include "console/displaytext.h"
 
-#include "fileio.h"
-#include "gbk.h"
+#include "model/fileio.h"
+#include "platform/gbk.h"
 
 #include <QDir>
 

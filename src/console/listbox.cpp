@@ -1,4 +1,4 @@
-#include "listbox.h"
+#include "console/listbox.h"
 
 #include <QHash>
 #include <QKeyEvent>

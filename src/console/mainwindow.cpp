@@ -1,13 +1,13 @@
-#include "mainwindow.h"
+#include "console/mainwindow.h"
 
-#include "canvas.h"
-#include "consoledesign.h"
-#include "controlbuilder.h"
-#include "controlnames.h"
-#include "listbox.h"
-#include "picturebox.h"
-#include "screendesign.h"
-#include "transparentlabel.h"
+#include "console/canvas.h"
+#include "console/consoledesign.h"
+#include "console/controlbuilder.h"
+#include "console/controlnames.h"
+#include "console/listbox.h"
+#include "console/picturebox.h"
+#include "console/screendesign.h"
+#include "console/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

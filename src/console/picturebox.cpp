@@ -1,4 +1,4 @@
-#include "picturebox.h"
+#include "console/picturebox.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "questionround.h"
+#include "console/questionround.h"
 
-#include "consolecontext.h"
-#include "conteststate.h"
-#include "controlnames.h"
-#include "displaytext.h"
-#include "listbox.h"
-#include "mainwindow.h"
-#include "platform.h"
-#include "questionpool.h"
-#include "records.h"
-#include "textutil.h"
-#include "transparentlabel.h"
+#include "console/consolecontext.h"
+#include "console/controlnames.h"
+#include "console/displaytext.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "console/transparentlabel.h"
+#include "model/conteststate.h"
+#include "model/questionpool.h"
+#include "model/records.h"
+#include "model/textutil.h"
+#include "platform/platform.h"
 
 #include <QPushButton>
 #include <QTimer>

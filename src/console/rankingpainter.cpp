@@ -1,13 +1,13 @@
-#include "rankingpainter.h"
+#include "console/rankingpainter.h"
 
-#include "canvas.h"
-#include "consolecontext.h"
-#include "conteststate.h"
-#include "controlnames.h"
-#include "displaytext.h"
-#include "mainwindow.h"
-#include "rankinggeometry.h"
-#include "transparentlabel.h"
+#include "console/canvas.h"
+#include "console/consolecontext.h"
+#include "console/controlnames.h"
+#include "console/displaytext.h"
+#include "console/mainwindow.h"
+#include "console/transparentlabel.h"
+#include "model/conteststate.h"
+#include "model/rankinggeometry.h"
 
 #include <QBrush>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "screendesign.h"
+#include "console/screendesign.h"
 
 namespace orlenza {
 

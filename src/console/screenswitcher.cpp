@@ -1,16 +1,16 @@
-#include "screenswitcher.h"
+#include "console/screenswitcher.h"
 
-#include "consolecontext.h"
-#include "contestantdesk.h"
-#include "conteststate.h"
-#include "controlnames.h"
-#include "displaytext.h"
-#include "fileio.h"
-#include "mainwindow.h"
-#include "picturebox.h"
-#include "questionround.h"
-#include "textutil.h"
-#include "transparentlabel.h"
+#include "console/consolecontext.h"
+#include "console/contestantdesk.h"
+#include "console/controlnames.h"
+#include "console/displaytext.h"
+#include "console/mainwindow.h"
+#include "console/picturebox.h"
+#include "console/questionround.h"
+#include "console/transparentlabel.h"
+#include "model/conteststate.h"
+#include "model/fileio.h"
+#include "model/textutil.h"
 
 #include <initializer_list>
 #include <iterator>

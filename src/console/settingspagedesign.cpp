@@ -1,6 +1,6 @@
-#include "settingspagedesign.h"
+#include "console/settingspagedesign.h"
 
-#include "controlnames.h"
+#include "console/controlnames.h"
 
 namespace orlenza {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screendesign.h"
+#include "console/screendesign.h"
 
 #include <span>
 

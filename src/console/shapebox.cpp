@@ -1,4 +1,4 @@
-#include "shapebox.h"
+#include "console/shapebox.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "transparentlabel.h"
+#include "console/transparentlabel.h"
 
 namespace orlenza {
 

@@ -1,6 +1,6 @@
-#include "contestfiles.h"
+#include "model/contestfiles.h"
 
-#include "fileio.h"
+#include "model/fileio.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "conteststate.h"
+#include "model/conteststate.h"
 
 namespace orlenza {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textutil.h"
+#include "model/textutil.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "fileio.h"
+#include "model/fileio.h"
 
 #include <cstdio>
 #include <fstream>

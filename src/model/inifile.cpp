@@ -1,6 +1,6 @@
-#include "inifile.h"
+#include "model/inifile.h"
 
-#include "fileio.h"
+#include "model/fileio.h"
 
 #include <string_view>
 #include <vector>

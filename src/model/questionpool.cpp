@@ -1,6 +1,6 @@
-#include "questionpool.h"
+#include "model/questionpool.h"
 
-#include "records.h"
+#include "model/records.h"
 
 #include <string_view>
 #include <unordered_set>

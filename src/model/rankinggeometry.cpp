@@ -1,6 +1,6 @@
-#include "rankinggeometry.h"
+#include "model/rankinggeometry.h"
 
-#include "records.h"
+#include "model/records.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "scoreline.h"
+#include "model/scoreline.h"
 
-#include "records.h"
+#include "model/records.h"
 
 namespace orlenza {
 

@@ -1,4 +1,4 @@
-#include "textutil.h"
+#include "model/textutil.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "qtplatform.h"
+#include "platform/qtplatform.h"
 
-#include "soundplayer.h"
+#include "platform/soundplayer.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picturebox.h"
+#include "console/picturebox.h"
 
 #include <QObject>
 #include <QPointer>
