@@ -10,7 +10,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kSettings = QStringLiteral("data/比赛信息.ini");
 const char *const kGroups[]
     = { "按钮11", "按钮12", "按钮18", "按钮19", "列表框题组", "列表框选手" };
 

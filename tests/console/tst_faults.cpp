@@ -27,10 +27,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kContestants = QStringLiteral("data/选手.txt");
-const QString kSettings = QStringLiteral("data/比赛信息.ini");
-const QString kBank = QStringLiteral("data/题库.txt");
-const QString kRules = QStringLiteral("data/比赛规则.txt");
 const QString kSkin = QStringLiteral("skin/测试风格/");
 const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
                                    "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };

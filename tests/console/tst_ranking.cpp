@@ -24,7 +24,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kContestants = QStringLiteral("data/选手.txt");
 const QColor kBar(0xFF, 0x33, 0x00);
 const QColor kBarsBackground(0xF3, 0xF2, 0xD6);
 const QColor kLabelsBackground(0x33, 0xB3, 0x02);

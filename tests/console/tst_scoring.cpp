@@ -14,7 +14,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kContestants = QStringLiteral("data/选手.txt");
 const QString kStandard
     = QStringLiteral("1#X#一车间#1.jpg#100\r\n2#Y#二车间#2.jpg#90\r\n3#Z#三车间#3.jpg#-20");
 

@@ -31,10 +31,30 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kIni = QStringLiteral("data/比赛信息.ini");
-const QString kRules = QStringLiteral("data/比赛规则.txt");
-const QString kContestants = QStringLiteral("data/选手.txt");
-const QString kBank = QStringLiteral("data/题库.txt");
+// The page's Tab stops, in order, as the window design gives them.
+const QStringList kPageTabOrder = { QStringLiteral("编辑框比赛名称"),
+                                    QStringLiteral("编辑框主标题字号"),
+                                    QStringLiteral("编辑框主办单位"),
+                                    QStringLiteral("编辑框副标题字号"),
+                                    QStringLiteral("编辑框比赛规则"),
+                                    QStringLiteral("编辑框规则字号"),
+                                    QStringLiteral("编辑框问题字号"),
+                                    QStringLiteral("编辑框答案字号"),
+                                    QStringLiteral("编辑框风险题分值1"),
+                                    QStringLiteral("编辑框风险题分值2"),
+                                    QStringLiteral("编辑框风险题分值3"),
+                                    QStringLiteral("编辑框立柱宽度"),
+                                    QStringLiteral("编辑框柱下字号"),
+                                    QStringLiteral("编辑框自定义按钮1名称"),
+                                    QStringLiteral("编辑框自定义按钮2名称"),
+                                    QStringLiteral("按钮保存基本设置"),
+                                    QStringLiteral("编辑框选手"),
+                                    QStringLiteral("按钮保存选手"),
+                                    QStringLiteral("按钮打开选手文档"),
+                                    QStringLiteral("编辑框题库"),
+                                    QStringLiteral("按钮保存题库"),
+                                    QStringLiteral("按钮打开题库文档"),
+                                    QStringLiteral("按钮21") };
 
 // A settings file with every key, a comment and a section the page does not
 // know, so that a save can be checked byte for byte.
@@ -110,7 +130,7 @@ using Snapshot = std::map<QString, std::optional<QByteArray>>;
 Snapshot snapshot(const ContestFolder &folder)
 {
     Snapshot s;
-    for (const QString &f : { kIni, kRules, kContestants, kBank })
+    for (const QString &f : { kSettings, kRules, kContestants, kBank })
         s[f] = QFile::exists(folder.file(f)) ? std::optional(folder.readBytes(f)) : std::nullopt;
     return s;
 }
@@ -123,7 +143,7 @@ std::filesystem::path fsPath(const QString &path)
 void writeFixture(ContestFolder &folder)
 {
     folder.writeStandardContest();
-    folder.writeText(kIni, settingsText(kOldValues));
+    folder.writeText(kSettings, settingsText(kOldValues));
 }
 
 } // namespace
@@ -379,29 +399,7 @@ void TestSettingsPage::tabOrder()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    const QStringList expected = { "编辑框比赛名称",
-                                   "编辑框主标题字号",
-                                   "编辑框主办单位",
-                                   "编辑框副标题字号",
-                                   "编辑框比赛规则",
-                                   "编辑框规则字号",
-                                   "编辑框问题字号",
-                                   "编辑框答案字号",
-                                   "编辑框风险题分值1",
-                                   "编辑框风险题分值2",
-                                   "编辑框风险题分值3",
-                                   "编辑框立柱宽度",
-                                   "编辑框柱下字号",
-                                   "编辑框自定义按钮1名称",
-                                   "编辑框自定义按钮2名称",
-                                   "按钮保存基本设置",
-                                   "编辑框选手",
-                                   "按钮保存选手",
-                                   "按钮打开选手文档",
-                                   "编辑框题库",
-                                   "按钮保存题库",
-                                   "按钮打开题库文档",
-                                   "按钮21" };
+    const QStringList expected = kPageTabOrder;
     // The page's Tab stops in the order of the window's focus chain.
     QWidget *first = rig.window->control(expected.first());
     QStringList chain;
@@ -516,7 +514,7 @@ void TestSettingsPage::openFillsBoxes()
     QFETCH(QString, expected);
     ContestFolder folder;
     folder.writeText(
-        kIni,
+        kSettings,
         QStringLiteral("[比赛信息]\r\n比赛名称=测试 竞赛\r\n主办单位=主办#单位\r\n"
                        "[字号]\r\n主标题字号=36\r\n副标题字号=20\r\n比赛规则字号=abc\r\n"
                        "问题字号=24\r\n答案字号=22\r\n[风险题分值]\r\n分值1=10\r\n"
@@ -647,8 +645,8 @@ void TestSettingsPage::basicSaveWritesKeys()
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
     // The fourteen keys, and every other byte as it was (界面风格 included).
-    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(kNewValues)));
-    QCOMPARE(readIniKey(fsPath(folder.file(kIni)), gbkBytes("比赛信息"), gbkBytes("界面风格")),
+    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(kNewValues)));
+    QCOMPARE(readIniKey(fsPath(folder.file(kSettings)), gbkBytes("比赛信息"), gbkBytes("界面风格")),
              gbkBytes("测试风格"));
     QCOMPARE(folder.readBytes(kRules), *before.at(kRules));
     QCOMPARE(folder.readBytes(kContestants), *before.at(kContestants));
@@ -696,16 +694,16 @@ void TestSettingsPage::basicSaveAddsMissingKeysInOrder()
     ContestFolder folder;
     writeFixture(folder);
     if (before)
-        folder.writeText(kIni, *before);
+        folder.writeText(kSettings, *before);
     else
-        folder.remove(kIni);
+        folder.remove(kSettings);
     ConsoleRig rig(folder.path());
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
         edit(rig, kBoxes[i])->setText(kNewValues[i]);
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
-    QCOMPARE(folder.readBytes(kIni), gbk(after));
+    QCOMPARE(folder.readBytes(kSettings), gbk(after));
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("新的竞赛"));
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
@@ -767,7 +765,7 @@ void TestSettingsPage::basicSaveTrimsBlanks()
     saved[2] = QStringLiteral("40");
     saved[12] = QStringLiteral("\u3000场外求助");
     saved[13] = QString();
-    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(saved)));
+    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(saved)));
     rig.click(QStringLiteral("按钮21"));
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
@@ -792,7 +790,7 @@ void TestSettingsPage::basicSaveIsOneWrite()
         v += QLatin1Char('1');
     for (int i = 0; i < 14; ++i)
         edit(rig, kBoxes[i])->setText(longer[i]);
-    const QByteArray before = folder.readBytes(kIni);
+    const QByteArray before = folder.readBytes(kSettings);
 
     struct rlimit old
     {
@@ -806,7 +804,7 @@ void TestSettingsPage::basicSaveIsOneWrite()
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(folder.readBytes(kIni), before);
+    QCOMPARE(folder.readBytes(kSettings), before);
     QCOMPARE(rig.platform.messages.size(), 1);
     const QString told = rig.platform.messages[0].text;
     QVERIFY2(told.contains(QStringLiteral("比赛信息.ini")), qPrintable(told));
@@ -819,7 +817,7 @@ void TestSettingsPage::basicSaveIsOneWrite()
 
     // Without the limit the same save writes what one write per key writes.
     rig.click(QStringLiteral("按钮保存基本设置"));
-    QCOMPARE(folder.readBytes(kIni), gbk(settingsText(longer)));
+    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(longer)));
     QCOMPARE(rig.platform.messages.size(), 2);
     QCOMPARE(rig.platform.messages[1].text, QStringLiteral("保存成功！"));
 #endif
@@ -1125,7 +1123,7 @@ void TestSettingsPage::saveFailure()
     };
     switch (Fault(fault)) {
     case Fault::ReadOnlySettings:
-        readOnly(kIni);
+        readOnly(kSettings);
         break;
     case Fault::ReadOnlyContestants:
         readOnly(kContestants);
@@ -1278,29 +1276,7 @@ void TestSettingsPage::keyboardStaysOnPage()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛封面")));
-    const QStringList order = { "编辑框比赛名称",
-                                "编辑框主标题字号",
-                                "编辑框主办单位",
-                                "编辑框副标题字号",
-                                "编辑框比赛规则",
-                                "编辑框规则字号",
-                                "编辑框问题字号",
-                                "编辑框答案字号",
-                                "编辑框风险题分值1",
-                                "编辑框风险题分值2",
-                                "编辑框风险题分值3",
-                                "编辑框立柱宽度",
-                                "编辑框柱下字号",
-                                "编辑框自定义按钮1名称",
-                                "编辑框自定义按钮2名称",
-                                "按钮保存基本设置",
-                                "编辑框选手",
-                                "按钮保存选手",
-                                "按钮打开选手文档",
-                                "编辑框题库",
-                                "按钮保存题库",
-                                "按钮打开题库文档",
-                                "按钮21" };
+    const QStringList order = kPageTabOrder;
     auto focused = [] {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     };

@@ -97,4 +97,10 @@ QList<QPointer<QWidget>> topLevelWidgetsNow();
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
 
+// The data files, relative to a contest folder.
+inline const QString kSettings = QStringLiteral("data/比赛信息.ini");
+inline const QString kRules = QStringLiteral("data/比赛规则.txt");
+inline const QString kContestants = QStringLiteral("data/选手.txt");
+inline const QString kBank = QStringLiteral("data/题库.txt");
+
 } // namespace orlenza::test
