@@ -72,45 +72,22 @@ void Canvas::setTextFont(const QFont &font)
     m_fontKey = font.key();
     m_fontTexts = &m_shapedTexts[m_fontKey];
     m_ascent = QFontMetrics(m_font).ascent();
-    m_textStyleSet = false;
 }
 
-void Canvas::begin()
+QImage &Canvas::imageToDrawOn()
 {
     if (m_image.isNull())
         clear();
-    if (!m_painter)
-        m_painter = std::make_unique<QPainter>(&m_image);
-}
-
-void Canvas::end()
-{
-    m_painter.reset();
-    m_textStyleSet = false;
-    update();
-}
-
-QPainter &Canvas::painter()
-{
-    if (m_image.isNull())
-        clear();
-    if (!m_painter)
-        m_painter = std::make_unique<QPainter>(&m_image);
     m_sceneShown = false; // drawn on outside a scene
-    return *m_painter;
+    return m_image;
 }
 
 void Canvas::clear()
 {
-    const bool drawing = m_painter != nullptr;
-    m_painter.reset();
-    m_textStyleSet = false;
     m_sceneShown = false;
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
     m_image.fill(m_background);
-    if (drawing)
-        m_painter = std::make_unique<QPainter>(&m_image);
     update();
 }
 
@@ -139,10 +116,7 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
         m_scene.push_back(std::move(shape));
         return;
     }
-    const bool batch = m_painter != nullptr;
-    QPainter &p = painter();
-    // A fill leaves the painter's pen alone, so texts and bars can take turns
-    // without the drawing being set up anew each time.
+    QPainter p(&imageToDrawOn());
     p.fillRect(QRect(l, t, r - l, b - t), m_brush);
     // An outline of the fill's own solid colour adds no pixel: it lies inside.
     const bool sameColour = m_brush.style() == Qt::SolidPattern && m_pen.style() == Qt::SolidLine
@@ -151,10 +125,9 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
         p.setPen(m_pen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
-        m_textStyleSet = false;
     }
-    if (!batch)
-        end();
+    p.end();
+    update();
 }
 
 void Canvas::drawText(int x, int y, const QString &text)
@@ -175,16 +148,12 @@ void Canvas::drawText(int x, int y, const QString &text)
             m_scene.push_back(std::move(shape));
         return;
     }
-    const bool batch = m_painter != nullptr;
-    QPainter &p = painter();
-    if (!m_textStyleSet || !batch) {
-        p.setFont(m_font);
-        p.setPen(m_textColour);
-        m_textStyleSet = true;
-    }
+    QPainter p(&imageToDrawOn());
+    p.setFont(m_font);
+    p.setPen(m_textColour);
     p.drawText(QPoint(x, int(baseline)), text);
-    if (!batch)
-        end();
+    p.end();
+    update();
 }
 
 void Canvas::paintEvent(QPaintEvent *)
@@ -255,8 +224,6 @@ std::shared_ptr<const Canvas::ShapedText> Canvas::shaped(const QString &text)
 
 void Canvas::beginScene()
 {
-    m_painter.reset();
-    m_textStyleSet = false;
     m_recording = true;
     m_scene.clear();
 }

@@ -42,11 +42,7 @@ public:
         m_fillStyle.reset();
     }
     void setTextFont(const QFont &font);
-    void setTextColour(const QColor &colour)
-    {
-        m_textColour = colour;
-        m_textStyleSet = false;
-    }
+    void setTextColour(const QColor &colour) { m_textColour = colour; }
 
     // A rectangle from its left, top, right and bottom edges, outlined with
     // the pen and filled with the brush.
@@ -55,11 +51,6 @@ public:
     void drawText(int x, int y, const QString &text);
 
     const QImage &image() const { return m_image; }
-
-    // Many shapes in one go: the drawing stays open from begin() to end(),
-    // instead of being opened for every rectangle and text.
-    void begin();
-    void end();
 
     // A whole new picture: the bare background and the shapes drawn from
     // beginScene() to endScene(), in their order. The canvas remembers the
@@ -115,7 +106,9 @@ private:
         }
     };
 
-    QPainter &painter();
+    // The image, made the bare background first when there is none yet, to
+    // draw one shape on outside a scene.
+    QImage &imageToDrawOn();
     // A text's box placed at a point, within the canvas.
     QRect placed(const QRect &box, const QPoint &at) const;
     std::shared_ptr<const ShapedText> shaped(const QString &text);
@@ -129,8 +122,6 @@ private:
     QFont m_font;
     QString m_fontKey;
     int m_ascent = 0;
-    bool m_textStyleSet = false; // the open drawing has the text font and colour already
-    std::unique_ptr<QPainter> m_painter; // open between begin() and end()
     QColor m_textColour;
 
     bool m_recording = false; // between beginScene() and endScene()

@@ -83,7 +83,7 @@ void Console::loadContestData()
     MainWindow &w = m_context.window;
     const ContestFiles f = files();
     // The settings file is read once for the whole load.
-    m_context.settingsText = readFileText(f.settingsFile());
+    std::optional<SettingsReadOnce> settingsRead(std::in_place, m_context);
     auto value = [this](SettingKey key) { return m_context.setting(key); };
     auto number = [this](SettingKey key) { return textToInt(m_context.setting(key)); };
 
@@ -132,7 +132,7 @@ void Console::loadContestData()
     // The chart's label size, the first contestant, the question bank.
     m_state.barLabelFontSize = number(kBarLabelFontSize);
     m_state.currentContestantIndex = 1;
-    m_context.settingsText.reset();
+    settingsRead.reset();
     m_state.bankLines = splitRecordLines(readFileText(f.bankFile()));
     // The refill reads the contestants file into contestantLines.
     refreshContestantList();

@@ -29,4 +29,18 @@ struct ConsoleContext
     std::string setting(SettingKey key) const;
 };
 
+// While it lives, the settings file is read once and every setting() of the
+// context answers from that reading: for a handler that needs many keys.
+class SettingsReadOnce
+{
+public:
+    explicit SettingsReadOnce(ConsoleContext &context);
+    ~SettingsReadOnce();
+    SettingsReadOnce(const SettingsReadOnce &) = delete;
+    SettingsReadOnce &operator=(const SettingsReadOnce &) = delete;
+
+private:
+    ConsoleContext &m_context;
+};
+
 } // namespace orlenza

@@ -88,10 +88,8 @@ void ContestantDesk::showCurrentContestant()
 
 void ContestantDesk::contestantSelected(int position)
 {
-    m_window.control(names::kQuestionLabel)->hide();
-    m_window.control(names::kAnswerBackground)->hide();
-    m_window.control(names::audience(names::kQuestionLabel))->hide();
-    m_window.control(names::audience(names::kAnswerBackground))->hide();
+    m_window.setPairVisible(names::kQuestionLabel, false);
+    m_window.setPairVisible(names::kAnswerBackground, false);
     m_state.currentContestantIndex = position + 1;
     dropMovedScoreChange();
     showCurrentContestant();
@@ -101,10 +99,8 @@ void ContestantDesk::showScore(std::int32_t score, ScoreBox box)
 {
     if (box == ScoreBox::Rewrite)
         m_window.lineEdit(names::kScoreBox)->setText(decimal(score));
-    for (const QString &name :
-         { QString(names::kAnswerScoreLabel), QString(names::kScoreLabel),
-           names::audience(names::kAnswerScoreLabel), names::audience(names::kScoreLabel) })
-        m_window.label(name)->setText(decimal(score));
+    m_window.setPairText(names::kAnswerScoreLabel, decimal(score));
+    m_window.setPairText(names::kScoreLabel, decimal(score));
 }
 
 void ContestantDesk::fitScoreBox()
@@ -303,9 +299,10 @@ void ContestantDesk::writeBackScore()
         inFile
             = scoreInFile(m_state.contestantLines[std::size_t(index) - 1], m_state.contestantNumber,
                           m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
-    if (!inFile)
+    // The refill has just read the file: its lines are the file's lines.
+    for (std::size_t i = 0; !inFile && i < m_state.contestantLines.size(); ++i)
         inFile
-            = scoreInFile(readFileText(f.contestantsFile()), m_state.contestantNumber,
+            = scoreInFile(m_state.contestantLines[i], m_state.contestantNumber,
                           m_state.contestantName, m_state.contestantUnit, m_state.contestantPhoto);
     const std::int32_t held
         = inFile ? *inFile : (failure.isEmpty() ? m_state.contestantScore : scoreBefore);

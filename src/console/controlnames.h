@@ -30,7 +30,6 @@ inline QString audience(const QString &monitorName)
 
 // One of the two copies of a screen control.
 enum class Copy { Monitor, Audience };
-inline constexpr Copy kBothCopies[] = { Copy::Monitor, Copy::Audience };
 
 inline QString copyName(const QString &monitorName, Copy copy)
 {

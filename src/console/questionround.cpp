@@ -106,13 +106,10 @@ void QuestionRound::drawClicked()
 {
     static const char *const details[]
         = { names::kPointsLabel, names::kTimeLabel, names::kGroupLabel, names::kTypeLabel };
-    // The monitor copies, then the audience ones.
-    for (const names::Copy copy : names::kBothCopies) {
-        m_window.control(names::copyName(names::kQuestionLabel, copy))->show();
-        m_window.control(names::copyName(names::kAnswerBackground, copy))->hide();
-        for (const char *d : details)
-            m_window.control(names::copyName(d, copy))->show();
-    }
+    m_window.setPairVisible(names::kQuestionLabel, true);
+    m_window.setPairVisible(names::kAnswerBackground, false);
+    for (const char *d : details)
+        m_window.setPairVisible(d, true);
     m_platform.reseedRandom();
     const int r = m_platform.randomInteger(
         1, int(qMin<std::size_t>(m_state.questionPool.size(), std::size_t(INT_MAX))));

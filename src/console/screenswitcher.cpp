@@ -12,7 +12,6 @@
 #include "model/fileio.h"
 #include "model/textutil.h"
 
-#include <initializer_list>
 #include <iterator>
 
 namespace orlenza {
@@ -24,15 +23,6 @@ ScreenSwitcher::ScreenSwitcher(ConsoleContext &context, ContestantDesk &desk, Qu
     , m_desk(desk)
     , m_round(round)
 {
-}
-
-void ScreenSwitcher::hideBothCopies(std::initializer_list<const char *> monitorNames)
-{
-    // The monitor copy of each, then its audience copy.
-    for (const char *name : monitorNames) {
-        m_window.control(name)->hide();
-        m_window.control(names::audience(name))->hide();
-    }
 }
 
 void ScreenSwitcher::enableControls(Controls which)
@@ -80,9 +70,9 @@ void ScreenSwitcher::answerScreenClicked()
     enableControls(Controls::Both);
     m_round.applyDrawButtonRule();
     m_window.raisePair(names::kAnswerScreen);
-    hideBothCopies({ names::kAnswerBackground, names::kQuestionLabel });
-    hideBothCopies(
-        { names::kPointsLabel, names::kTimeLabel, names::kGroupLabel, names::kTypeLabel });
+    for (const char *name : { names::kAnswerBackground, names::kQuestionLabel, names::kPointsLabel,
+                              names::kTimeLabel, names::kGroupLabel, names::kTypeLabel })
+        m_window.setPairVisible(name, false);
 }
 
 void ScreenSwitcher::riskValuesClicked()
@@ -110,6 +100,7 @@ void ScreenSwitcher::customScreenClicked(int n)
 
 void ScreenSwitcher::coverLockClicked()
 {
+    const SettingsReadOnce settingsRead(m_context);
     QWidget *overlay = m_window.control(names::kCoverLockOverlay);
     overlay->setVisible(overlay->isHidden());
     overlay->move(MainWindow::kHalfWidth, 0);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <initializer_list>
-
 namespace orlenza {
 
 class ContestantDesk;
@@ -36,7 +34,6 @@ private:
     // contestant list both disabled, the list alone enabled, or both enabled.
     enum class Controls { None, ContestantList, Both };
     void enableControls(Controls which);
-    void hideBothCopies(std::initializer_list<const char *> monitorNames);
 
     ConsoleContext &m_context;
     ContestState &m_state;
