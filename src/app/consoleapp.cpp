@@ -60,12 +60,9 @@ ConsoleApp::ConsoleApp(Platform &platform)
     m_settings = std::make_unique<SettingsPage>(*m_console);
 }
 
-ConsoleApp::~ConsoleApp()
-{
-    m_settings.reset();
-    m_console.reset();
-    m_window.reset();
-}
+// The members go in the reverse order of their declaration: the settings
+// page, the console, then the window.
+ConsoleApp::~ConsoleApp() = default;
 
 void ConsoleApp::startUp()
 {

@@ -38,6 +38,9 @@ public:
     ContestFiles files() const { return m_context.files(); }
     // One value of the settings file (GBK bytes), the empty text when absent.
     std::string setting(SettingKey key) const { return m_context.setting(key); }
+    // Reads the settings file once for the setting() calls made while the
+    // returned object lives.
+    SettingsReadOnce settingsReadOnce() { return SettingsReadOnce(m_context); }
 
     // The window-created event: layout, cover, data, first contestant.
     void startUp();

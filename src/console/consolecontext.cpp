@@ -13,12 +13,18 @@ ContestFiles ConsoleContext::files() const
     return ContestFiles(toPath(platform.programDirectory()));
 }
 
+SettingKeyBytes settingKeyBytes(SettingKey key)
+{
+    return { gbk::encodeKnown(QString::fromUtf8(key.section)),
+             gbk::encodeKnown(QString::fromUtf8(key.key)) };
+}
+
 std::string ConsoleContext::setting(SettingKey key) const
 {
-    const std::string s = gbk::encodeKnown(QString::fromUtf8(key.section));
-    const std::string k = gbk::encodeKnown(QString::fromUtf8(key.key));
-    // Within one load the file is read once; elsewhere at every reading.
-    return settingsText ? iniValue(*settingsText, s, k) : readIniKey(files().settingsFile(), s, k);
+    const SettingKeyBytes k = settingKeyBytes(key);
+    // While a SettingsReadOnce lives the file is read once; else at every reading.
+    return settingsText ? iniValue(*settingsText, k.section, k.key)
+                        : readIniKey(files().settingsFile(), k.section, k.key);
 }
 
 SettingsReadOnce::SettingsReadOnce(ConsoleContext &context)

@@ -29,6 +29,14 @@ struct ConsoleContext
     std::string setting(SettingKey key) const;
 };
 
+// A key's section and name as the settings file holds them (GBK).
+struct SettingKeyBytes
+{
+    std::string section;
+    std::string key;
+};
+SettingKeyBytes settingKeyBytes(SettingKey key);
+
 // While it lives, the settings file is read once and every setting() of the
 // context answers from that reading: for a handler that needs many keys.
 class SettingsReadOnce

@@ -63,7 +63,7 @@ void ContestantDesk::showCurrentContestant()
         && m_state.contestantUnit == fieldAt(fields, ContestantField::Unit)
         && m_state.contestantPhoto == fieldAt(fields, ContestantField::Photo);
     if (!sameContestant)
-        m_state.scoreChangePending = false; // a prepared change belongs to the one before
+        m_state.pendingScoreChangeFor.reset(); // a prepared change belongs to the one before
     m_state.contestantNumber = fieldAt(fields, ContestantField::Number);
     m_state.contestantName = fieldAt(fields, ContestantField::Name);
     m_state.contestantUnit = fieldAt(fields, ContestantField::Unit);
@@ -142,16 +142,15 @@ void ContestantDesk::prepareScoreChange(ScoreMode mode, QChar sign)
     m_window.lineEdit(names::kScoreBox)
         ->setText(decimal(m_state.contestantScore) + sign + decimal(m_state.questionPoints));
     m_state.scoreMode = mode;
-    m_state.scoreChangePending = true;
-    m_state.scoreChangeIndex = m_state.currentContestantIndex;
+    m_state.pendingScoreChangeFor = m_state.currentContestantIndex;
 }
 
 void ContestantDesk::dropMovedScoreChange()
 {
     // Lines of one contestant can be equal in all but the score, so the
     // fields cannot tell which line a change was made for: the position does.
-    if (m_state.currentContestantIndex != m_state.scoreChangeIndex)
-        m_state.scoreChangePending = false;
+    if (m_state.pendingScoreChangeFor != m_state.currentContestantIndex)
+        m_state.pendingScoreChangeFor.reset();
 }
 
 void ContestantDesk::addClicked()
@@ -169,9 +168,9 @@ void ContestantDesk::confirmClicked()
     // A prepared change is applied once: a further confirmation, or one after
     // another position was made current or the score was typed, does nothing.
     dropMovedScoreChange();
-    if (!m_state.scoreChangePending)
+    if (!m_state.pendingScoreChangeFor)
         return;
-    m_state.scoreChangePending = false;
+    m_state.pendingScoreChangeFor.reset();
     m_state.contestantScore = applyPoints(m_state.contestantScore, m_state.questionPoints,
                                           m_state.scoreMode == ScoreMode::Add);
     showScore(m_state.contestantScore, ScoreBox::Rewrite);
@@ -189,7 +188,7 @@ void ContestantDesk::manualScoreClicked()
             kMessageTitle);
         return;
     }
-    m_state.scoreChangePending = false;
+    m_state.pendingScoreChangeFor.reset();
     m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
     m_state.contestantScore = textToInt(typed.trimmed().toStdString());
     showScore(m_state.contestantScore, ScoreBox::Keep);

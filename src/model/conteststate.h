@@ -3,6 +3,7 @@
 #include "model/textutil.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orlenza {
@@ -49,11 +50,10 @@ struct ContestState
     std::string contestantsFileText;
     std::int32_t scoreMode = 0; // 1 adds, anything else deducts
 
-    // True while a "加分"/"扣分" change waits for its one confirmation.
-    bool scoreChangePending = false;
-    // The currentContestantIndex the pending change was prepared for: it
-    // belongs to that list position only.
-    std::int32_t scoreChangeIndex = 0;
+    // While a "加分"/"扣分" change waits for its one confirmation: the
+    // currentContestantIndex it was prepared for, the only list position it
+    // belongs to.
+    std::optional<std::int32_t> pendingScoreChangeFor;
 };
 
 // Creates the state with its six lists empty and every other field at its

@@ -135,7 +135,7 @@ bool writeWholeFile(const fs::path &path, const std::string &bytes)
     }
     if (ok)
         syncFolder(path.parent_path());
-    if (!ok)
+    else
         fs::remove(temporary, ec);
     return ok;
 }

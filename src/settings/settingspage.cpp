@@ -102,8 +102,6 @@ SettingsPage::SettingsPage(Console &console, QObject *parent)
     onClick(names::kSaveBankButton, &SettingsPage::saveQuestionBank);
     onClick(names::kOpenContestantsButton, &SettingsPage::openContestantsDocument);
     onClick(names::kOpenBankButton, &SettingsPage::openBankDocument);
-
-    qApp->installEventFilter(this);
 }
 
 void SettingsPage::build()
@@ -154,7 +152,10 @@ void SettingsPage::open()
     button(names::kSaveBasicButton)->setText(kRestCaption);
     m_page->show();
     m_page->raise();
+    // While the page is shown, the console under it takes no input.
+    qApp->installEventFilter(this);
     lineEdit(settingsPageTabOrder().front())->setFocus(Qt::OtherFocusReason);
+    const SettingsReadOnce settingsRead = m_console.settingsReadOnce();
     for (const BasicSetting &row : kBasicSettings) {
         QLineEdit *edit = lineEdit(row.box);
         edit->setText(gbk::decode(m_console.setting(row.key)));
@@ -187,6 +188,7 @@ void SettingsPage::close()
 {
     if (m_page)
         m_page->hide();
+    qApp->removeEventFilter(this);
 }
 
 bool SettingsPage::eventFilter(QObject *watched, QEvent *event)
@@ -319,8 +321,8 @@ void SettingsPage::saveBasicSettings()
             refuseLineBreak(row.label);
             return;
         }
-        writes.push_back({ gbk::encodeKnown(QString::fromUtf8(row.key.section)),
-                           gbk::encodeKnown(QString::fromUtf8(row.key.key)), std::move(*value) });
+        SettingKeyBytes key = settingKeyBytes(row.key);
+        writes.push_back({ std::move(key.section), std::move(key.key), std::move(*value) });
     }
     // The rules file is rewritten only when the box was edited, so an
     // untouched rules text keeps its bytes exactly.

@@ -18,13 +18,14 @@ class QPushButton;
 namespace orlenza {
 
 class Console;
-class PictureBox;
 
 // The back-office settings page over the left half: shows the basic
 // settings, the rules, the contestants and the question bank for editing,
 // saves them and has the console catch up. It exists so that the operator
-// can prepare a contest without leaving the program; it keeps no state of
-// its own beyond the texts of its controls.
+// can prepare a contest without leaving the program. Beyond the texts of
+// its controls it keeps only what the three file boxes showed at opening
+// and the bytes read for them, so that an untouched box saves its file
+// unchanged.
 class SettingsPage : public QObject
 {
     Q_OBJECT
