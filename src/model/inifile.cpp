@@ -7,6 +7,15 @@
 
 namespace orlenza {
 
+std::string_view iniTrimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 namespace {
 
 // One line of the file as byte offsets: [begin, end) is its content without
@@ -34,15 +43,6 @@ std::vector<IniLine> cutLines(std::string_view text)
     return lines;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 enum class LineKind { Other, Section, Key };
 
 struct Parsed
@@ -55,7 +55,7 @@ struct Parsed
 Parsed parseLine(std::string_view line)
 {
     Parsed parsed;
-    const std::string_view t = trimmed(line);
+    const std::string_view t = iniTrimmed(line);
     if (t.empty() || t.front() == ';')
         return parsed;
     if (t.front() == '[') {
@@ -64,7 +64,7 @@ Parsed parseLine(std::string_view line)
         const std::size_t close = t.rfind(']');
         if (close != std::string_view::npos && close > 0) {
             parsed.kind = LineKind::Section;
-            parsed.name = trimmed(t.substr(1, close - 1));
+            parsed.name = iniTrimmed(t.substr(1, close - 1));
         }
         return parsed;
     }
@@ -72,8 +72,8 @@ Parsed parseLine(std::string_view line)
     if (eq == std::string_view::npos)
         return parsed;
     parsed.kind = LineKind::Key;
-    parsed.name = trimmed(t.substr(0, eq));
-    parsed.value = trimmed(t.substr(eq + 1));
+    parsed.name = iniTrimmed(t.substr(0, eq));
+    parsed.value = iniTrimmed(t.substr(eq + 1));
     return parsed;
 }
 
@@ -136,7 +136,7 @@ bool holdsLineBreak(std::string_view s)
 // takes ";" and "[" at the start of a line as a comment or a section.
 bool readsBack(std::string_view name)
 {
-    return trimmed(name) == name;
+    return iniTrimmed(name) == name;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One-key access to the settings file (an INI file in GBK with CR LF).
@@ -10,6 +11,10 @@
 // and tabs around names and around "=" are ignored; lines starting with ";"
 // are comments; the first occurrence of a section or key wins.
 namespace orlenza {
+
+// A text without the blanks and tabs at either end, which the reader drops
+// around names and values.
+std::string_view iniTrimmed(std::string_view text);
 
 // The value of a key, the empty text when the file, section or key is absent.
 std::string readIniKey(const std::filesystem::path &file, const std::string &section,

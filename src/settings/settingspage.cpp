@@ -61,20 +61,6 @@ const BasicSetting kBasicSettings[] = {
     { settingkeys::kCustomButton2, "编辑框自定义按钮2名称", "自定义按钮2名称" },
 };
 
-// A single-line value as the settings file keeps it: the reader drops blanks
-// and tabs around a value, so they are not saved either.
-QString withoutEndBlanks(const QString &text)
-{
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // A box's text as a data file holds it: every line break as CR LF.
 QString fileText(QString text)
 {
@@ -313,10 +299,12 @@ void SettingsPage::saveBasicSettings()
     // Everything is checked before anything is written.
     std::vector<IniKeyWrite> writes;
     for (const BasicSetting &row : kBasicSettings) {
-        std::optional<std::string> value
-            = fileBytes(withoutEndBlanks(lineEdit(row.box)->text()), row.label);
+        std::optional<std::string> value = fileBytes(lineEdit(row.box)->text(), row.label);
         if (!value)
             return;
+        // The reader drops blanks and tabs around a value, so they are not
+        // saved either (they are single bytes, never part of a GBK character).
+        *value = std::string(iniTrimmed(*value));
         if (value->find_first_of("\r\n") != std::string::npos) {
             refuseLineBreak(row.label);
             return;
