@@ -316,7 +316,7 @@ void SettingsPage::saveBasicSettings()
     // untouched rules text keeps its bytes exactly.
     std::optional<std::string> rules;
     if (edited(names::kRulesBox)) {
-        rules = fileBytes(textBox(names::kRulesBox)->toPlainText(), "比赛规则");
+        rules = fileBoxBytes(names::kRulesBox, "比赛规则");
         if (!rules)
             return;
     }
