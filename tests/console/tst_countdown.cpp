@@ -127,8 +127,7 @@ void TestCountdown::warningColoursArePaintedBeforeEachPause()
     folder.writeStandardContest();
     writeBank(folder, { "1#主观题#简答题#第一组#10#5#Q#A" });
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     const QString failed = run(rig, { "按钮5", "select:0", "按钮19", "按钮11" });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QApplication::processEvents();

@@ -222,8 +222,7 @@ void TestDraw::flashIsPaintedBeforeEachPause()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮5"));
     QApplication::processEvents();
     ListBox *list = rig.window->listBox(kGroups);

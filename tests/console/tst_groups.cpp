@@ -149,8 +149,7 @@ void TestGroups::operatorClickChoosesGroupAfresh()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮5"));
     ListBox *list = rig.window->listBox(kGroups);
     auto clickItem = [&](int row) {

@@ -324,8 +324,7 @@ void TestPictures::missingPictureHidesWhatIsBehind()
 
     ConsoleRig rig(folder.path());
     MainWindow &window = *rig.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showWindow(rig));
 
     // Each screen in front: the window looks exactly as it does with every
     // other screen taken away.

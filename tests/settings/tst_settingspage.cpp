@@ -600,8 +600,7 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     QWindow *handle = rig.window->windowHandle();
     const QPoint onCover(60, 560); // inside the monitor area, window coordinates
     QVERIFY(rig.window->control(QStringLiteral("图片框比赛封面"))

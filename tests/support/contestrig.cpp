@@ -25,6 +25,13 @@ std::string gbkBytes(const QString &text)
     return *bytes;
 }
 
+bool showWindow(ConsoleRig &rig)
+{
+    rig.window->show();
+    QApplication::processEvents();
+    return QTest::qWaitForWindowExposed(rig.window);
+}
+
 ContestFolder::ContestFolder()
 {
     QDir(path()).mkpath(QStringLiteral("data"));

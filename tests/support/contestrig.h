@@ -94,6 +94,10 @@ void selectByOperator(ListBox &list, int position);
 void expectNoTopLevelWidgetsLeft(const QList<QPointer<QWidget>> &before);
 QList<QPointer<QWidget>> topLevelWidgetsNow();
 
+// Shows the window, lets it take in its events and waits until it is on the
+// screen; false when it never got there.
+[[nodiscard]] bool showWindow(ConsoleRig &rig);
+
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
 

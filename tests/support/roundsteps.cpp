@@ -3,7 +3,6 @@
 #include "console/mainwindow.h"
 #include "console/transparentlabel.h"
 
-#include <QApplication>
 #include <QWidget>
 
 namespace orlenza::test {
@@ -103,12 +102,6 @@ bool RaiseLog::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::ZOrderChange)
         raised << object->objectName();
     return false;
-}
-
-void showWindow(ConsoleRig &rig)
-{
-    rig.window->show();
-    QApplication::processEvents();
 }
 
 } // namespace orlenza::test

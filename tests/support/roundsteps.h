@@ -77,6 +77,4 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 };
 
-void showWindow(ConsoleRig &rig);
-
 } // namespace orlenza::test
