@@ -25,6 +25,12 @@ std::string gbkBytes(const QString &text)
     return *bytes;
 }
 
+QByteArray gbkByteArray(const QString &text)
+{
+    const std::string bytes = gbkBytes(text);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
 bool showWindow(ConsoleRig &rig)
 {
     rig.window->show();
@@ -54,8 +60,7 @@ void ContestFolder::writeBytes(const QString &relative, const QByteArray &bytes)
 
 void ContestFolder::writeText(const QString &relative, const QString &text)
 {
-    const std::string bytes = gbkBytes(text);
-    writeBytes(relative, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    writeBytes(relative, gbkByteArray(text));
 }
 
 QByteArray ContestFolder::readBytes(const QString &relative) const

@@ -100,6 +100,7 @@ QList<QPointer<QWidget>> topLevelWidgetsNow();
 
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
+QByteArray gbkByteArray(const QString &text);
 
 // The data files, relative to a contest folder.
 inline const QString kSettings = QStringLiteral("data/比赛信息.ini");

@@ -42,11 +42,6 @@ QString run(ConsoleRig &rig, const QStringList &steps)
     return {};
 }
 
-std::string bytes(const QString &text)
-{
-    return gbkBytes(text);
-}
-
 QString colourLetter(const QColor &c)
 {
     if (c == QColor(0xFF, 0, 0))

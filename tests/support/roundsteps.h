@@ -38,8 +38,6 @@ void writeBank(ContestFolder &folder, const QStringList &lines);
 // Returns what stopped it, or nothing when every step ran.
 QString run(ConsoleRig &rig, const QStringList &steps);
 
-std::string bytes(const QString &text);
-
 // r, k and w for red, black and white; the colour's name otherwise.
 QString colourLetter(const QColor &c);
 
