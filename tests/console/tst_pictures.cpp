@@ -197,18 +197,6 @@ QString notBlackAround(QWidget *window, QWidget *box, const QImage &shot)
     return {};
 }
 
-QString firstDifference(const QImage &a, const QImage &b)
-{
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("%1 instead of %2 at %3,%4")
-                    .arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name())
-                    .arg(x)
-                    .arg(y);
-    return {};
-}
-
 } // namespace
 
 class TestPictures : public QObject

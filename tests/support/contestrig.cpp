@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +37,25 @@ bool showWindow(ConsoleRig &rig)
     rig.window->show();
     QApplication::processEvents();
     return QTest::qWaitForWindowExposed(rig.window);
+}
+
+QString firstDifference(const QImage &shown, const QImage &plain)
+{
+    if (shown.size() != plain.size())
+        return QStringLiteral("size %1x%2, plainly %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(plain.width())
+            .arg(plain.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != plain.pixel(x, y))
+                return QStringLiteral("%1 at %2,%3, plainly %4")
+                    .arg(QColor(shown.pixel(x, y)).name())
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(plain.pixel(x, y)).name());
+    return {};
 }
 
 ContestFolder::ContestFolder()

@@ -8,6 +8,7 @@
 #include "support/fakeplatform.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -97,6 +98,10 @@ QList<QPointer<QWidget>> topLevelWidgetsNow();
 // Shows the window, lets it take in its events and waits until it is on the
 // screen; false when it never got there.
 [[nodiscard]] bool showWindow(ConsoleRig &rig);
+
+// Where two pictures first differ (size, then the first pixel), as text;
+// empty when they are the same.
+QString firstDifference(const QImage &shown, const QImage &plain);
 
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
