@@ -7,7 +7,6 @@
 #include "support/contestrig.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,18 +68,15 @@ int writerLoop(const QByteArray &folder)
     }
 }
 
-QByteArray jpegBytes(const QColor &colour, int w, int h)
+// A picture with some detail, so its JPEG file has a body to cut.
+QImage detailed(const QColor &colour, int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    for (int y = 0; y < h; y += 8) // some detail, so the file has a body to cut
+    for (int y = 0; y < h; y += 8)
         for (int x = 0; x < w; ++x)
             image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 3) % 256, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
+    return image;
 }
 
 // Every picture slot the program reads: the skin, the photos and the custom screens.
@@ -99,7 +95,7 @@ QStringList pictureSlots()
 void writeWholeContest(ContestFolder &folder)
 {
     folder.writeStandardContest();
-    const QByteArray picture = jpegBytes(Qt::darkBlue, 160, 120);
+    const QByteArray picture = jpegBytes(detailed(Qt::darkBlue, 160, 120), 90);
     for (const QString &slot : pictureSlots())
         folder.writeBytes(slot, picture);
 }
@@ -180,7 +176,7 @@ void applyFault(ContestFolder &folder, Fault fault)
         break;
     }
     case TruncatedPictures: {
-        const QByteArray whole = jpegBytes(Qt::darkRed, 160, 120);
+        const QByteArray whole = jpegBytes(detailed(Qt::darkRed, 160, 120), 90);
         for (const QString &slot : pictureSlots())
             folder.writeBytes(slot, whole.left(whole.size() / 2));
         break;

@@ -6,10 +6,8 @@
 #include "support/contestrig.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
@@ -41,19 +39,6 @@ QImage photo(QSize size, const QColor &tint)
     QPainter(&image).fillRect(0, size.height() - size.height() / 8, size.width(), size.height() / 8,
                               kBottomBand);
     return image;
-}
-
-QByteArray jpeg(const QImage &image, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    if (!writer.write(image))
-        qFatal("cannot write a test JPEG");
-    return bytes;
 }
 
 void append16(QByteArray &out, int v)
@@ -98,8 +83,8 @@ QByteArray withExifThumbnail(const QByteArray &main, const QByteArray &thumbnail
 
 QByteArray exifPhoto()
 {
-    return withExifThumbnail(jpeg(photo(kPhotoSize, Qt::darkRed)),
-                             jpeg(photo(QSize(40, 30), Qt::darkBlue)));
+    return withExifThumbnail(jpegBytes(photo(kPhotoSize, Qt::darkRed), 90),
+                             jpegBytes(photo(QSize(40, 30), Qt::darkBlue), 90));
 }
 
 // What a phone appends to a "motion photo": a video file (here its first box
@@ -216,9 +201,9 @@ void TestPictures::jpegWholeness_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("shown");
 
-    const QByteArray plain = jpeg(photo(kPhotoSize, Qt::darkRed));
+    const QByteArray plain = jpegBytes(photo(kPhotoSize, Qt::darkRed), 90);
     const QByteArray exif = exifPhoto();
-    const QByteArray progressive = jpeg(photo(kPhotoSize, Qt::darkRed), true);
+    const QByteArray progressive = jpegBytes(photo(kPhotoSize, Qt::darkRed), 90, true);
     const qsizetype scan = scanStart(plain, 1);
     // The main image's scan; the first one in the file is the thumbnail's.
     const qsizetype exifScan = scan + exif.size() - plain.size();
@@ -235,7 +220,7 @@ void TestPictures::jpegWholeness_data()
     QTest::newRow("EXIF thumbnail") << exif << true;
     QTest::newRow("EXIF thumbnail, 3 MB appended") << exif + trailer(3 << 20) << true;
     QTest::newRow("second picture appended")
-        << plain + jpeg(photo(QSize(64, 48), Qt::blue)) << true;
+        << plain + jpegBytes(photo(QSize(64, 48), Qt::blue), 90) << true;
     QTest::newRow("progressive, 5,000 bytes appended") << progressive + trailer(5000) << true;
     QTest::newRow("fill bytes before the end marker")
         << plain.left(plain.size() - 2) + "\xFF\xFF\xFF\xD9" << true;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,19 @@ QString firstDifference(const QImage &shown, const QImage &plain)
                     .arg(y)
                     .arg(QColor(plain.pixel(x, y)).name());
     return {};
+}
+
+QByteArray jpegBytes(const QImage &image, int quality, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        qFatal("cannot write a test JPEG");
+    return bytes;
 }
 
 ContestFolder::ContestFolder()
@@ -106,11 +120,7 @@ void ContestFolder::writePicture(const QString &relative, const QColor &colour, 
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    writeBytes(relative, bytes);
+    writeBytes(relative, jpegBytes(image, 95));
 }
 
 void ContestFolder::writeStandardContest()

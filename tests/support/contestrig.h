@@ -103,6 +103,9 @@ QList<QPointer<QWidget>> topLevelWidgetsNow();
 // empty when they are the same.
 QString firstDifference(const QImage &shown, const QImage &plain);
 
+// A picture as JPEG bytes, written by Qt's JPEG writer at this quality.
+QByteArray jpegBytes(const QImage &image, int quality, bool progressive = false);
+
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
 QByteArray gbkByteArray(const QString &text);
