@@ -26,9 +26,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kSkin = QStringLiteral("skin/测试风格/");
-const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                   "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 // Set in the environment of a child copy of this test: the folder whose
 // contestants file it rewrites until it is killed.
 const char *const kWriterLoopVariable = "ORLENZA_WRITER_LOOP";
@@ -84,7 +81,7 @@ QStringList pictureSlots()
 {
     QStringList places;
     for (const char *f : kSkinFiles)
-        places << kSkin + QString::fromUtf8(f);
+        places << kSkinFolder + QString::fromUtf8(f);
     places << QStringLiteral("选手照片/1.jpg") << QStringLiteral("选手照片/2.jpg")
            << QStringLiteral("选手照片/3.jpg") << QStringLiteral("自定义界面/自定义界面1.jpg")
            << QStringLiteral("自定义界面/自定义界面2.jpg");

@@ -17,9 +17,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kSkin = QStringLiteral("skin/测试风格/");
-const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                   "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 const char *const kScreens[]
     = { "图片框比赛封面", "图片框比赛规则",    "图片框选手一览",   "图片框答题界面",
         "图片框排名界面", "图片框自定义界面1", "图片框自定义界面2" };
@@ -289,11 +286,11 @@ void TestPictures::missingPictureHidesWhatIsBehind()
     const QColor skinColours[] = { Qt::yellow,   Qt::cyan,      Qt::magenta,  Qt::darkYellow,
                                    Qt::darkCyan, Qt::darkGreen, Qt::darkBlue, Qt::gray };
     for (int i = 0; i < 8; ++i)
-        folder.writePicture(kSkin + QString::fromUtf8(kSkinFiles[i]), skinColours[i]);
+        folder.writePicture(kSkinFolder + QString::fromUtf8(kSkinFiles[i]), skinColours[i]);
     if (missing.isEmpty())
         QVERIFY(QDir(folder.file(QStringLiteral("skin"))).removeRecursively());
     else
-        folder.remove(kSkin + missing);
+        folder.remove(kSkinFolder + missing);
 
     ConsoleRig rig(folder.path());
     MainWindow &window = *rig.window;

@@ -116,4 +116,10 @@ inline const QString kRules = QStringLiteral("data/比赛规则.txt");
 inline const QString kContestants = QStringLiteral("data/选手.txt");
 inline const QString kBank = QStringLiteral("data/题库.txt");
 
+// The standard contest's skin folder and the pictures a skin holds.
+inline const QString kSkinFolder = QStringLiteral("skin/测试风格/");
+inline const char *const kSkinFiles[]
+    = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+        "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
+
 } // namespace orlenza::test
