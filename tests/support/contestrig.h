@@ -106,6 +106,12 @@ QString firstDifference(const QImage &shown, const QImage &plain);
 // A picture as JPEG bytes, written by Qt's JPEG writer at this quality.
 QByteArray jpegBytes(const QImage &image, int quality, bool progressive = false);
 
+// The audience copy's name of a control.
+inline QString audience(const QString &name)
+{
+    return QStringLiteral("右") + name;
+}
+
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
 QByteArray gbkByteArray(const QString &text);

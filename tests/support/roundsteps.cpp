@@ -7,11 +7,6 @@
 
 namespace orlenza::test {
 
-QString audience(const QString &name)
-{
-    return QStringLiteral("右") + name;
-}
-
 void writeBank(ContestFolder &folder, const QStringList &lines)
 {
     folder.writeText(QStringLiteral("data/题库.txt"), lines.join(QStringLiteral("\r\n")));

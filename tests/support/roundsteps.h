@@ -25,9 +25,6 @@ inline const char *const kQuestionLabels[]
     = { "透明标签问题", "透明标签当前题目分值", "透明标签当前题目限时", "透明标签当前题目题组",
         "透明标签当前题目题型" };
 
-// The audience copy's name of a control.
-QString audience(const QString &name);
-
 // A contest folder with the standard contest and, when given, this bank.
 void writeBank(ContestFolder &folder, const QStringList &lines);
 
