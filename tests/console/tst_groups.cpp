@@ -4,12 +4,7 @@
 #include "support/roundsteps.h"
 
 #include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 

@@ -418,8 +418,6 @@ void TestSettingsPage::groupBoxesInPageColour()
     ConsoleRig rig(folder.path());
     rig.settings->open();
     const QImage shot = page(rig)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (qEnvironmentVariableIsSet("ORLENZA_SHOT"))
-        shot.save(qEnvironmentVariable("ORLENZA_SHOT"));
     const QRgb pageColour = qRgb(0xF3, 0xF2, 0xD6);
     for (auto *g : page(rig)->findChildren<QGroupBox *>()) {
         // Inside the frame: below the caption row, clear of its lines.
