@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "console/listbox.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
 #include "model/contestfiles.h"
 #include "model/fileio.h"
 #include "model/textutil.h"
@@ -22,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // The floor for the start-up: a bare Qt program that reads and decodes the
 // eight skin pictures of the contest in ORLENZA_DEMO_DIR once for each half
 // (sixteen decodes) and shows them filling a 2048x768 frameless window, then
-// stops at the first frame. Prints "frame <steady ns> <max rss KiB>".
+// stops at the first frame. Prints "frame <steady ns> <peak RSS (VmHWM) KiB>".
 
 #include "firstframe.h"
 

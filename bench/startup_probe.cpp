@@ -1,7 +1,7 @@
 // The program's start-up, as the program runs it, stopped at the first
 // frame: the window, the console on the contest in ORLENZA_DEMO_DIR, the
 // settings page, startUp and show (with ORLENZA_PROBE_OPEN_SETTINGS set, the
-// settings page opened before the show). Prints "frame <steady ns> <max rss KiB>".
+// settings page opened before the show). Prints "frame <steady ns> <peak RSS (VmHWM) KiB>".
 
 #include "firstframe.h"
 

@@ -3,12 +3,10 @@
 #include "support/roundsteps.h"
 
 #include "console/listbox.h"
-#include "console/picturebox.h"
 #include "console/transparentlabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -127,8 +125,7 @@ void TestCountdown::warningColoursArePaintedBeforeEachPause()
     folder.writeStandardContest();
     writeBank(folder, { "1#主观题#简答题#第一组#10#5#Q#A" });
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     const QString failed = run(rig, { "按钮5", "select:0", "按钮19", "按钮11" });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QApplication::processEvents();

@@ -151,8 +151,7 @@ void TestDialogs::flashStartsWithoutTheClosedBox()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮5"));
     QApplication::processEvents();
 

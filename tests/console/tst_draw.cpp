@@ -4,12 +4,8 @@
 #include "support/roundsteps.h"
 
 #include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -69,7 +65,7 @@ void TestDraw::drawEachQuestionOnce()
     QCOMPARE(rig.platform.reseeds, 3);
     QVERIFY(rig.console->state().questionPool.empty());
     QCOMPARE(rig.console->state().bankLines,
-             TextList({ bytes("7#主观题#简答题#第二组#10#30#R#B") }));
+             TextList({ gbkBytes("7#主观题#简答题#第二组#10#30#R#B") }));
     // Choosing the group again gives an empty pool.
     rig.selectItem(kGroups, 0);
     QVERIFY(!rig.enabled(kDraw));
@@ -117,8 +113,8 @@ void TestDraw::perGroupNumbering()
     rig2.click(kDraw);
     QCOMPARE(rig2.text(QStringLiteral("透明标签问题")), QStringLiteral("乙2"));
     QCOMPARE(rig2.console->state().bankLines,
-             TextList({ bytes("2#主观题#简答题#甲#10#30#甲2#a"),
-                        bytes("2#主观题#简答题#丙#10#30#丙2#a") }));
+             TextList({ gbkBytes("2#主观题#简答题#甲#10#30#甲2#a"),
+                        gbkBytes("2#主观题#简答题#丙#10#30#丙2#a") }));
 }
 
 void TestDraw::removedLineIsLastOfSameNumberAndGroup()
@@ -138,20 +134,20 @@ void TestDraw::removedLineIsLastOfSameNumberAndGroup()
     rig.click(kDraw);
     QCOMPARE(rig.text(QStringLiteral("透明标签问题")), QStringLiteral("一组五"));
     QCOMPARE(rig.console->state().bankLines,
-             TextList({ bytes("6#主观题#简答题#第一组#10#30#一组六#a"),
-                        bytes("5#主观题#简答题#第二组#10#30#二组五#a"),
-                        bytes("6#主观题#简答题#第一组#10#30#一组六重#a") }));
+             TextList({ gbkBytes("6#主观题#简答题#第一组#10#30#一组六#a"),
+                        gbkBytes("5#主观题#简答题#第二组#10#30#二组五#a"),
+                        gbkBytes("6#主观题#简答题#第一组#10#30#一组六重#a") }));
     // Two lines of the same number and group: the LAST one leaves.
     rig.platform.scriptedRandom = { 1 };
     rig.click(kDraw);
     QCOMPARE(rig.text(QStringLiteral("透明标签问题")), QStringLiteral("一组六"));
     QCOMPARE(rig.console->state().bankLines,
-             TextList({ bytes("6#主观题#简答题#第一组#10#30#一组六#a"),
-                        bytes("5#主观题#简答题#第二组#10#30#二组五#a") }));
+             TextList({ gbkBytes("6#主观题#简答题#第一组#10#30#一组六#a"),
+                        gbkBytes("5#主观题#简答题#第二组#10#30#二组五#a") }));
     // 第二组 keeps its question 5.
     rig.selectItem(kGroups, 1);
     QCOMPARE(rig.console->state().questionPool,
-             TextList({ bytes("5#主观题#简答题#第二组#10#30#二组五#a") }));
+             TextList({ gbkBytes("5#主观题#简答题#第二组#10#30#二组五#a") }));
 }
 
 void TestDraw::drawWithNoMatchingLineRemovesNone()
@@ -222,8 +218,7 @@ void TestDraw::flashIsPaintedBeforeEachPause()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮5"));
     QApplication::processEvents();
     ListBox *list = rig.window->listBox(kGroups);
@@ -271,9 +266,9 @@ void TestDraw::drawWritesBothHalves()
     const ContestState &s = rig.console->state();
     QCOMPARE(s.questionFields.size(), std::size_t(8));
     QCOMPARE(s.questionNumber, std::string("3"));
-    QCOMPARE(s.questionKind, bytes("主观题"));
-    QCOMPARE(s.questionType, bytes("简答题"));
-    QCOMPARE(s.questionGroup, bytes("第一组"));
+    QCOMPARE(s.questionKind, gbkBytes("主观题"));
+    QCOMPARE(s.questionType, gbkBytes("简答题"));
+    QCOMPARE(s.questionGroup, gbkBytes("第一组"));
     QCOMPARE(s.questionPoints, 20);
     QCOMPARE(s.remainingSeconds, 60);
     QCOMPARE(s.questionText, std::string("Q"));
@@ -287,7 +282,7 @@ void TestDraw::drawWritesBothHalves()
     QCOMPARE(rig.text("右透明标签当前题目限时"), QStringLiteral("0"));
     QCOMPARE(s.questionPoints, 15);
     QCOMPARE(s.remainingSeconds, 0);
-    QCOMPARE(s.questionKind, bytes("客观题"));
+    QCOMPARE(s.questionKind, gbkBytes("客观题"));
 }
 
 QTEST_MAIN(TestDraw)

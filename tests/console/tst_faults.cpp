@@ -7,7 +7,6 @@
 #include "support/contestrig.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,17 +26,9 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kSkin = QStringLiteral("skin/测试风格/");
-const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                   "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 // Set in the environment of a child copy of this test: the folder whose
 // contestants file it rewrites until it is killed.
 const char *const kWriterLoopVariable = "ORLENZA_WRITER_LOOP";
-
-QByteArray toBytes(const std::string &s)
-{
-    return QByteArray(s.data(), qsizetype(s.size()));
-}
 
 // The two contents the writer alternates: contestant files of about 2 KB and
 // 50 KB, different from their first line on, so that a mix of the two (or a
@@ -74,18 +65,15 @@ int writerLoop(const QByteArray &folder)
     }
 }
 
-QByteArray jpegBytes(const QColor &colour, int w, int h)
+// A picture with some detail, so its JPEG file has a body to cut.
+QImage detailed(const QColor &colour, int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    for (int y = 0; y < h; y += 8) // some detail, so the file has a body to cut
+    for (int y = 0; y < h; y += 8)
         for (int x = 0; x < w; ++x)
             image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 3) % 256, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
+    return image;
 }
 
 // Every picture slot the program reads: the skin, the photos and the custom screens.
@@ -93,7 +81,7 @@ QStringList pictureSlots()
 {
     QStringList places;
     for (const char *f : kSkinFiles)
-        places << kSkin + QString::fromUtf8(f);
+        places << kSkinFolder + QString::fromUtf8(f);
     places << QStringLiteral("选手照片/1.jpg") << QStringLiteral("选手照片/2.jpg")
            << QStringLiteral("选手照片/3.jpg") << QStringLiteral("自定义界面/自定义界面1.jpg")
            << QStringLiteral("自定义界面/自定义界面2.jpg");
@@ -104,7 +92,7 @@ QStringList pictureSlots()
 void writeWholeContest(ContestFolder &folder)
 {
     folder.writeStandardContest();
-    const QByteArray picture = jpegBytes(Qt::darkBlue, 160, 120);
+    const QByteArray picture = jpegBytes(detailed(Qt::darkBlue, 160, 120), 90);
     for (const QString &slot : pictureSlots())
         folder.writeBytes(slot, picture);
 }
@@ -126,9 +114,9 @@ QByteArray hugeBank()
 {
     QByteArray bank;
     bank.reserve(52 * 1024 * 1024);
-    const QByteArray kind = toBytes(gbkBytes(QStringLiteral("#客观题#选择题#第")));
-    const QByteArray rest = toBytes(gbkBytes(
-        QStringLiteral("组#10#30#这是一道很长的题目，用来把题库撑到五十兆字节左右的大小。#答案")));
+    const QByteArray kind = gbkByteArray(QStringLiteral("#客观题#选择题#第"));
+    const QByteArray rest = gbkByteArray(
+        QStringLiteral("组#10#30#这是一道很长的题目，用来把题库撑到五十兆字节左右的大小。#答案"));
     for (int i = 1; bank.size() < 50 * 1024 * 1024; ++i) {
         bank += QByteArray::number(i) + kind + QByteArray::number(i % 50) + rest + "\r\n";
     }
@@ -164,25 +152,28 @@ void applyFault(ContestFolder &folder, Fault fault)
         // Stray trail bytes, 0x80 and 0xFF (never GBK), a lead byte at the very
         // end, a lead byte before ASCII, and a NUL.
         const QByteArray bad = QByteArrayLiteral("\x80\xFF\xFE\xA1 \x00");
-        auto g = [](const char *utf8) { return toBytes(gbkBytes(QString::fromUtf8(utf8))); };
-        folder.writeBytes(kSettings,
-                          g("[比赛信息]\r\n比赛名称=") + bad + g("竞赛\r\n主办单位=") + bad
-                              + g("\r\n界面风格=测试风格\r\n[字号]\r\n主标题字号=3") + bad
-                              + g("\r\n副标题字号=") + "\xFF\r\n" + bad
-                              + g("\r\n[风险题分值]\r\n分值1=") + bad + g("\r\n[柱宽]\r\n柱宽=6")
-                              + bad + g("\r\n[自定义按钮名称]\r\n自定义按钮1=") + bad + "\r\n\x81");
+        folder.writeBytes(
+            kSettings,
+            gbkByteArray("[比赛信息]\r\n比赛名称=") + bad + gbkByteArray("竞赛\r\n主办单位=") + bad
+                + gbkByteArray("\r\n界面风格=测试风格\r\n[字号]\r\n主标题字号=3") + bad
+                + gbkByteArray("\r\n副标题字号=") + "\xFF\r\n" + bad
+                + gbkByteArray("\r\n[风险题分值]\r\n分值1=") + bad
+                + gbkByteArray("\r\n[柱宽]\r\n柱宽=6") + bad
+                + gbkByteArray("\r\n[自定义按钮名称]\r\n自定义按钮1=") + bad + "\r\n\x81");
         folder.writeBytes(kContestants,
-                          g("1#") + bad + g("#一车间#1.jpg#100\r\n2#Y#") + bad + g("#2.jpg#9") + bad
-                              + "\r\n" + bad + "\r\n3#Z#\x81");
-        folder.writeBytes(kBank,
-                          g("1#客观题#选择题#第一组#10#30#") + bad + g("#答案一\r\n2#主观题#") + bad
-                              + g("#第一组#20#6") + bad + g("#问题二#答案二\r\n") + bad + "\r\n3#"
-                              + bad + g("#简答题#") + bad + g("#30#10#问题#") + "\xFE");
-        folder.writeBytes(kRules, bad + g("第一条规则\r\n") + bad + "\r\n\x81");
+                          gbkByteArray("1#") + bad + gbkByteArray("#一车间#1.jpg#100\r\n2#Y#") + bad
+                              + gbkByteArray("#2.jpg#9") + bad + "\r\n" + bad + "\r\n3#Z#\x81");
+        folder.writeBytes(
+            kBank,
+            gbkByteArray("1#客观题#选择题#第一组#10#30#") + bad
+                + gbkByteArray("#答案一\r\n2#主观题#") + bad + gbkByteArray("#第一组#20#6") + bad
+                + gbkByteArray("#问题二#答案二\r\n") + bad + "\r\n3#" + bad
+                + gbkByteArray("#简答题#") + bad + gbkByteArray("#30#10#问题#") + "\xFE");
+        folder.writeBytes(kRules, bad + gbkByteArray("第一条规则\r\n") + bad + "\r\n\x81");
         break;
     }
     case TruncatedPictures: {
-        const QByteArray whole = jpegBytes(Qt::darkRed, 160, 120);
+        const QByteArray whole = jpegBytes(detailed(Qt::darkRed, 160, 120), 90);
         for (const QString &slot : pictureSlots())
             folder.writeBytes(slot, whole.left(whole.size() / 2));
         break;
@@ -274,8 +265,8 @@ private slots:
 void TestFaults::killedWriterNeverTearsContestants()
 {
     ContestFolder folder;
-    const QByteArray small = toBytes(writerContent(0));
-    const QByteArray large = toBytes(writerContent(1));
+    const QByteArray small = QByteArray::fromStdString(writerContent(0));
+    const QByteArray large = QByteArray::fromStdString(writerContent(1));
     QVERIFY(small.size() > 1500 && small.size() < 3000);
     QVERIFY(large.size() > 40000 && large.size() < 60000);
     folder.writeBytes(kContestants, small);

@@ -4,12 +4,7 @@
 #include "support/roundsteps.h"
 
 #include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -70,11 +65,11 @@ void TestGroups::refillKeepsHighlightByPosition()
     ConsoleRig rig(folder.path());
     rig.click(QStringLiteral("按钮5"));
     rig.selectItem(kGroups, 1);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("乙"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("乙"));
     const TextList pool = rig.console->state().questionPool;
     rig.click(QStringLiteral("按钮5"));
     QCOMPARE(rig.selection(kGroups), 1);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("乙"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("乙"));
     QCOMPARE(rig.console->state().questionPool, pool);
 
     // The highlight follows the position, not the name: once 甲 is drawn out,
@@ -85,11 +80,11 @@ void TestGroups::refillKeepsHighlightByPosition()
     rig.click(QStringLiteral("按钮5"));
     QCOMPARE(rig.listItems(kGroups), QStringList({ "乙", "丙" }));
     QCOMPARE(rig.selection(kGroups), 0);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("甲"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("甲"));
     QVERIFY(!rig.enabled(kDraw));
     QCOMPARE(rig.text(kDraw), QStringLiteral("题已抽完"));
     // The drawn question stays current through the refill.
-    QCOMPARE(rig.console->state().questionText, bytes("Q1"));
+    QCOMPARE(rig.console->state().questionText, gbkBytes("Q1"));
     QCOMPARE(rig.console->state().remainingSeconds, 30);
 }
 
@@ -106,10 +101,10 @@ void TestGroups::poolOfChosenGroup()
     QCOMPARE(rig.listItems(kGroups), QStringList({ "A", "A ", "B" }));
 
     rig.selectItem(kGroups, 0);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("A"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("A"));
     const TextList expectedA
-        = { bytes("1#客观题#选择题#A#10#30#问题一#答案一"),
-            bytes("4#主观题#简答题#A#40#60#问题四#答案四"), bytes("5#主观题#简答题#A####") };
+        = { gbkBytes("1#客观题#选择题#A#10#30#问题一#答案一"),
+            gbkBytes("4#主观题#简答题#A#40#60#问题四#答案四"), gbkBytes("5#主观题#简答题#A####") };
     QCOMPARE(rig.console->state().questionPool, expectedA);
     for (const std::string &entry : rig.console->state().questionPool)
         QCOMPARE(splitFields(entry).size(), std::size_t(8));
@@ -117,9 +112,9 @@ void TestGroups::poolOfChosenGroup()
     QVERIFY(rig.enabled(kDraw));
 
     rig.selectItem(kGroups, 1);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("A "));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("A "));
     QCOMPARE(rig.console->state().questionPool,
-             TextList({ bytes("2#主观题#简答题#A #20#40#问题二#答案二") }));
+             TextList({ gbkBytes("2#主观题#简答题#A #20#40#问题二#答案二") }));
 
     // Choosing a group draws nothing and leaves the current question alone.
     QCOMPARE(rig.console->state().questionText, std::string());
@@ -149,8 +144,7 @@ void TestGroups::operatorClickChoosesGroupAfresh()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    showWindow(rig);
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮5"));
     ListBox *list = rig.window->listBox(kGroups);
     auto clickItem = [&](int row) {
@@ -158,10 +152,10 @@ void TestGroups::operatorClickChoosesGroupAfresh()
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     };
     clickItem(1); // the operator's mouse click
-    QCOMPARE(rig.console->state().chosenGroup, bytes("第二组"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("第二组"));
     QCOMPARE(rig.text(kDraw), QStringLiteral("随机抽题"));
     clickItem(0);
-    QCOMPARE(rig.console->state().chosenGroup, bytes("第一组"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("第一组"));
     rig.platform.scriptedRandom = { 1 };
     rig.click(kDraw);
     QCOMPARE(rig.console->state().questionPool.size(), std::size_t(1));
@@ -171,7 +165,7 @@ void TestGroups::operatorClickChoosesGroupAfresh()
     QCOMPARE(rig.console->state().questionPool.size(), std::size_t(1));
     clickItem(0);
     QCOMPARE(rig.console->state().questionPool.size(), std::size_t(2));
-    QCOMPARE(rig.console->state().chosenGroup, bytes("第一组"));
+    QCOMPARE(rig.console->state().chosenGroup, gbkBytes("第一组"));
 }
 
 QTEST_MAIN(TestGroups)

@@ -83,8 +83,7 @@ void TestListBox::highlightStaysWithSelection()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(enabler);
     ListBox *box = rig.window->listBox(list);
     QVERIFY(box->isEnabled());
@@ -148,8 +147,7 @@ void TestListBox::pressOnItemReleasedElsewhereSelectsIt()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     rig.click(enabler);
     ListBox *box = rig.window->listBox(list);
     rig.selectItem(list, 0);

@@ -65,14 +65,6 @@ bool near(QRgb a, QRgb b, int tolerance = 24)
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-// The window on the screen, as the program shows it before the operator's
-// first click.
-void showWindow(ConsoleRig &rig)
-{
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
-}
-
 QImage grabWindow(ConsoleRig &rig)
 {
     QCoreApplication::processEvents();
@@ -188,7 +180,7 @@ void TestPainted::skinPictureInItsBox()
     folder.writeStandardContest();
     writeSkin(folder);
     ConsoleRig rig(folder.path());
-    showWindow(rig);
+    QVERIFY(showWindow(rig));
     rig.click(raise);
     if (box == QStringLiteral("图片框答案背景"))
         rig.window->setPairVisible(box, true); // shown by "显隐答案" in a round
@@ -239,7 +231,7 @@ void TestPainted::labelShowsItsParentsPicture()
     folder.writeStandardContest();
     writeSkin(folder);
     ConsoleRig rig(folder.path());
-    showWindow(rig);
+    QVERIFY(showWindow(rig));
     rig.click(raise);
     const QImage shot = grabWindow(rig);
     const QRgb picture = skinColour(parent.toUtf8().constData());
@@ -286,7 +278,7 @@ void TestPainted::chartTexts()
     folder.writeText(QStringLiteral("data/选手.txt"),
                      QStringLiteral("1#一二三四五#甲#1.jpg#100\r\n2#六七八九十#乙#2.jpg#50"));
     ConsoleRig rig(folder.path());
-    showWindow(rig);
+    QVERIFY(showWindow(rig));
     rig.click(QStringLiteral("按钮9"));
     const QImage shot = grabWindow(rig);
 
@@ -373,7 +365,7 @@ void TestPainted::scoreBoxRedOnWhite()
     ContestFolder folder;
     folder.writeStandardContest();
     ConsoleRig rig(folder.path());
-    showWindow(rig);
+    QVERIFY(showWindow(rig));
     const QImage shot = grabWindow(rig);
     const QString name = QStringLiteral("编辑框分数");
     QCOMPARE(rig.text(name), QStringLiteral("100"));

@@ -6,10 +6,8 @@
 #include "support/contestrig.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
@@ -19,9 +17,6 @@ using namespace orlenza::test;
 
 namespace {
 
-const QString kSkin = QStringLiteral("skin/测试风格/");
-const char *const kSkinFiles[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
-                                   "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 const char *const kScreens[]
     = { "图片框比赛封面", "图片框比赛规则",    "图片框选手一览",   "图片框答题界面",
         "图片框排名界面", "图片框自定义界面1", "图片框自定义界面2" };
@@ -41,19 +36,6 @@ QImage photo(QSize size, const QColor &tint)
     QPainter(&image).fillRect(0, size.height() - size.height() / 8, size.width(), size.height() / 8,
                               kBottomBand);
     return image;
-}
-
-QByteArray jpeg(const QImage &image, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    if (!writer.write(image))
-        qFatal("cannot write a test JPEG");
-    return bytes;
 }
 
 void append16(QByteArray &out, int v)
@@ -98,8 +80,8 @@ QByteArray withExifThumbnail(const QByteArray &main, const QByteArray &thumbnail
 
 QByteArray exifPhoto()
 {
-    return withExifThumbnail(jpeg(photo(kPhotoSize, Qt::darkRed)),
-                             jpeg(photo(QSize(40, 30), Qt::darkBlue)));
+    return withExifThumbnail(jpegBytes(photo(kPhotoSize, Qt::darkRed), 90),
+                             jpegBytes(photo(QSize(40, 30), Qt::darkBlue), 90));
 }
 
 // What a phone appends to a "motion photo": a video file (here its first box
@@ -197,18 +179,6 @@ QString notBlackAround(QWidget *window, QWidget *box, const QImage &shot)
     return {};
 }
 
-QString firstDifference(const QImage &a, const QImage &b)
-{
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("%1 instead of %2 at %3,%4")
-                    .arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name())
-                    .arg(x)
-                    .arg(y);
-    return {};
-}
-
 } // namespace
 
 class TestPictures : public QObject
@@ -228,9 +198,9 @@ void TestPictures::jpegWholeness_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("shown");
 
-    const QByteArray plain = jpeg(photo(kPhotoSize, Qt::darkRed));
+    const QByteArray plain = jpegBytes(photo(kPhotoSize, Qt::darkRed), 90);
     const QByteArray exif = exifPhoto();
-    const QByteArray progressive = jpeg(photo(kPhotoSize, Qt::darkRed), true);
+    const QByteArray progressive = jpegBytes(photo(kPhotoSize, Qt::darkRed), 90, true);
     const qsizetype scan = scanStart(plain, 1);
     // The main image's scan; the first one in the file is the thumbnail's.
     const qsizetype exifScan = scan + exif.size() - plain.size();
@@ -247,7 +217,7 @@ void TestPictures::jpegWholeness_data()
     QTest::newRow("EXIF thumbnail") << exif << true;
     QTest::newRow("EXIF thumbnail, 3 MB appended") << exif + trailer(3 << 20) << true;
     QTest::newRow("second picture appended")
-        << plain + jpeg(photo(QSize(64, 48), Qt::blue)) << true;
+        << plain + jpegBytes(photo(QSize(64, 48), Qt::blue), 90) << true;
     QTest::newRow("progressive, 5,000 bytes appended") << progressive + trailer(5000) << true;
     QTest::newRow("fill bytes before the end marker")
         << plain.left(plain.size() - 2) + "\xFF\xFF\xFF\xD9" << true;
@@ -316,16 +286,15 @@ void TestPictures::missingPictureHidesWhatIsBehind()
     const QColor skinColours[] = { Qt::yellow,   Qt::cyan,      Qt::magenta,  Qt::darkYellow,
                                    Qt::darkCyan, Qt::darkGreen, Qt::darkBlue, Qt::gray };
     for (int i = 0; i < 8; ++i)
-        folder.writePicture(kSkin + QString::fromUtf8(kSkinFiles[i]), skinColours[i]);
+        folder.writePicture(kSkinFolder + QString::fromUtf8(kSkinFiles[i]), skinColours[i]);
     if (missing.isEmpty())
         QVERIFY(QDir(folder.file(QStringLiteral("skin"))).removeRecursively());
     else
-        folder.remove(kSkin + missing);
+        folder.remove(kSkinFolder + missing);
 
     ConsoleRig rig(folder.path());
     MainWindow &window = *rig.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showWindow(rig));
 
     // Each screen in front: the window looks exactly as it does with every
     // other screen taken away.

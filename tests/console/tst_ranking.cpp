@@ -227,26 +227,6 @@ PlainChart plainChart(const RankingChart &chart, const QSize (&barSize)[2],
     return plain;
 }
 
-// Where two pictures first differ, as text; empty when they are the same.
-QString firstDifference(const QImage &shown, const QImage &plain)
-{
-    if (shown.size() != plain.size())
-        return QStringLiteral("size %1x%2, plainly %3x%4")
-            .arg(shown.width())
-            .arg(shown.height())
-            .arg(plain.width())
-            .arg(plain.height());
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if (shown.pixel(x, y) != plain.pixel(x, y))
-                return QStringLiteral("%1 at %2,%3, plainly %4")
-                    .arg(QColor(shown.pixel(x, y)).name())
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(plain.pixel(x, y)).name());
-    return {};
-}
-
 // Contestant lines: n contestants with long names and scores spread over
 // 0..max, some negative, some with leading zeros.
 QString crowd(int n, int salt)

@@ -7,9 +7,6 @@
 #include "console/picturebox.h"
 #include "console/transparentlabel.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 

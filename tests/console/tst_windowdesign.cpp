@@ -75,14 +75,9 @@ const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kGreen(0x00, 0x80, 0x00);
 
-QString audienceName(const QString &name)
-{
-    return QStringLiteral("右") + name;
-}
-
 QString audienceParent(const QString &parent)
 {
-    return parent == QStringLiteral("监视外形框") ? QStringLiteral("右屏框") : audienceName(parent);
+    return parent == QStringLiteral("监视外形框") ? QStringLiteral("右屏框") : audience(parent);
 }
 
 // A built-in picture as the program carries it.
@@ -417,7 +412,7 @@ void TestWindowDesign::screenControls()
         copies << Copy { name, design.parent, design.audience, design.audiencePx };
     } else {
         copies << Copy { name, design.parent, design.monitor, design.monitorPx }
-               << Copy { audienceName(name), audienceParent(design.parent), design.audience,
+               << Copy { audience(name), audienceParent(design.parent), design.audience,
                          design.audiencePx };
     }
     for (const Copy &copy : copies) {

@@ -7,31 +7,18 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 using orlenza::ContestFiles;
+using orlenza::test::fileBytes;
+using orlenza::test::putFile;
 
 Q_DECLARE_METATYPE(fs::perms)
 
 namespace {
-
-void putFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    QVERIFY(out.good());
-}
-
-std::string fileBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 fs::path dirPath(const QTemporaryDir &dir)
 {

@@ -6,11 +6,12 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
+
+using orlenza::test::fileBytes;
+using orlenza::test::putFile;
 
 namespace {
 
@@ -49,19 +50,6 @@ std::string settingsFile()
            + kBarWidth + "=60";
 }
 // clang-format on
-
-void putFile(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    QVERIFY(out.good());
-}
-
-std::string fileBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 fs::path inDir(const QTemporaryDir &dir, const char *name)
 {

@@ -118,12 +118,6 @@ void doubleClickCover(ConsoleRig &rig)
     QTest::mouseDClick(rig.window->control(QStringLiteral("图片框比赛封面")), Qt::LeftButton);
 }
 
-QByteArray gbk(const QString &text)
-{
-    const std::string bytes = gbkBytes(text);
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
 // What the four data files hold (nullopt: absent).
 using Snapshot = std::map<QString, std::optional<QByteArray>>;
 
@@ -424,8 +418,6 @@ void TestSettingsPage::groupBoxesInPageColour()
     ConsoleRig rig(folder.path());
     rig.settings->open();
     const QImage shot = page(rig)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (qEnvironmentVariableIsSet("ORLENZA_SHOT"))
-        shot.save(qEnvironmentVariable("ORLENZA_SHOT"));
     const QRgb pageColour = qRgb(0xF3, 0xF2, 0xD6);
     for (auto *g : page(rig)->findChildren<QGroupBox *>()) {
         // Inside the frame: below the caption row, clear of its lines.
@@ -600,8 +592,7 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
     ContestFolder folder;
     writeFixture(folder);
     ConsoleRig rig(folder.path());
-    rig.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.window));
+    QVERIFY(showWindow(rig));
     QWindow *handle = rig.window->windowHandle();
     const QPoint onCover(60, 560); // inside the monitor area, window coordinates
     QVERIFY(rig.window->control(QStringLiteral("图片框比赛封面"))
@@ -645,7 +636,7 @@ void TestSettingsPage::basicSaveWritesKeys()
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
     // The fourteen keys, and every other byte as it was (界面风格 included).
-    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(kNewValues)));
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(settingsText(kNewValues)));
     QCOMPARE(readIniKey(fsPath(folder.file(kSettings)), gbkBytes("比赛信息"), gbkBytes("界面风格")),
              gbkBytes("测试风格"));
     QCOMPARE(folder.readBytes(kRules), *before.at(kRules));
@@ -703,7 +694,7 @@ void TestSettingsPage::basicSaveAddsMissingKeysInOrder()
         edit(rig, kBoxes[i])->setText(kNewValues[i]);
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
 
-    QCOMPARE(folder.readBytes(kSettings), gbk(after));
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(after));
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("新的竞赛"));
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
@@ -717,7 +708,7 @@ void TestSettingsPage::basicSaveWritesEditedRules()
     doubleClickCover(rig);
     box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("新规则一\n新规则二\n"));
     QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
-    QCOMPARE(folder.readBytes(kRules), gbk(QStringLiteral("新规则一\r\n新规则二\r\n")));
+    QCOMPARE(folder.readBytes(kRules), gbkByteArray(QStringLiteral("新规则一\r\n新规则二\r\n")));
     // The rules screens show the edited rules after the reload.
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")), QStringLiteral("新规则一\n新规则二\n"));
     QCOMPARE(rig.text(QStringLiteral("右透明标签比赛规则")),
@@ -732,7 +723,8 @@ void TestSettingsPage::basicSaveKeepsUntouchedRules()
     // show it exactly, and a save that did not touch the rules keeps it.
     ContestFolder folder;
     writeFixture(folder);
-    const QByteArray rules = gbk(QStringLiteral("第一条\n第二条\r\n")) + QByteArray("\xFF", 1);
+    const QByteArray rules
+        = gbkByteArray(QStringLiteral("第一条\n第二条\r\n")) + QByteArray("\xFF", 1);
     folder.writeBytes(kRules, rules);
     ConsoleRig rig(folder.path());
     const Snapshot before = snapshot(folder);
@@ -765,7 +757,7 @@ void TestSettingsPage::basicSaveTrimsBlanks()
     saved[2] = QStringLiteral("40");
     saved[12] = QStringLiteral("\u3000场外求助");
     saved[13] = QString();
-    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(saved)));
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(settingsText(saved)));
     rig.click(QStringLiteral("按钮21"));
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
@@ -817,7 +809,7 @@ void TestSettingsPage::basicSaveIsOneWrite()
 
     // Without the limit the same save writes what one write per key writes.
     rig.click(QStringLiteral("按钮保存基本设置"));
-    QCOMPARE(folder.readBytes(kSettings), gbk(settingsText(longer)));
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(settingsText(longer)));
     QCOMPARE(rig.platform.messages.size(), 2);
     QCOMPARE(rig.platform.messages[1].text, QStringLiteral("保存成功！"));
 #endif
@@ -924,10 +916,10 @@ void TestSettingsPage::fileSaveWritesBoxAsTyped()
     rig.window->find<QPlainTextEdit>(boxName)->setPlainText(typed);
     rig.click(buttonName);
     QVERIFY(QFile::exists(folder.file(file)));
-    QCOMPARE(folder.readBytes(file), gbk(written));
-    QCOMPARE(QFileInfo(folder.file(file)).size(), qint64(gbk(written).size()));
+    QCOMPARE(folder.readBytes(file), gbkByteArray(written));
+    QCOMPARE(QFileInfo(folder.file(file)).size(), qint64(gbkByteArray(written).size()));
     // The other files are untouched.
-    expected[file] = gbk(written);
+    expected[file] = gbkByteArray(written);
     QCOMPARE(snapshot(folder), expected);
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
@@ -1032,7 +1024,7 @@ void TestSettingsPage::bankSaveRefillsGroupsFromMemory()
     box(rig, "编辑框题库")->setPlainText(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案"));
     rig.click(QStringLiteral("按钮保存题库"));
     QCOMPARE(folder.readBytes(kBank),
-             gbk(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案")));
+             gbkByteArray(QStringLiteral("1#客观题#选择题#第三组#10#30#问题#答案")));
     // Refilled from the bank lines loaded before.
     QCOMPARE(rig.listItems(QStringLiteral("列表框题组")), QStringList({ "第一组", "第二组" }));
     QCOMPARE(rig.console->state().bankLines.size(), std::size_t(3));

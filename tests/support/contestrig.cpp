@@ -7,10 +7,12 @@
 #include <QApplication>
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +25,51 @@ std::string gbkBytes(const QString &text)
     if (!bytes)
         qFatal("text not representable in GBK");
     return *bytes;
+}
+
+QByteArray gbkByteArray(const QString &text)
+{
+    const std::string bytes = gbkBytes(text);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+bool showWindow(ConsoleRig &rig)
+{
+    rig.window->show();
+    QApplication::processEvents();
+    return QTest::qWaitForWindowExposed(rig.window);
+}
+
+QString firstDifference(const QImage &shown, const QImage &plain)
+{
+    if (shown.size() != plain.size())
+        return QStringLiteral("size %1x%2, plainly %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(plain.width())
+            .arg(plain.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != plain.pixel(x, y))
+                return QStringLiteral("%1 at %2,%3, plainly %4")
+                    .arg(QColor(shown.pixel(x, y)).name())
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(plain.pixel(x, y)).name());
+    return {};
+}
+
+QByteArray jpegBytes(const QImage &image, int quality, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        qFatal("cannot write a test JPEG");
+    return bytes;
 }
 
 ContestFolder::ContestFolder()
@@ -47,8 +94,7 @@ void ContestFolder::writeBytes(const QString &relative, const QByteArray &bytes)
 
 void ContestFolder::writeText(const QString &relative, const QString &text)
 {
-    const std::string bytes = gbkBytes(text);
-    writeBytes(relative, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    writeBytes(relative, gbkByteArray(text));
 }
 
 QByteArray ContestFolder::readBytes(const QString &relative) const
@@ -74,11 +120,7 @@ void ContestFolder::writePicture(const QString &relative, const QColor &colour, 
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 95);
-    writeBytes(relative, bytes);
+    writeBytes(relative, jpegBytes(image, 95));
 }
 
 void ContestFolder::writeStandardContest()

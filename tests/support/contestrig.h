@@ -8,6 +8,7 @@
 #include "support/fakeplatform.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -94,13 +95,37 @@ void selectByOperator(ListBox &list, int position);
 void expectNoTopLevelWidgetsLeft(const QList<QPointer<QWidget>> &before);
 QList<QPointer<QWidget>> topLevelWidgetsNow();
 
+// Shows the window, lets it take in its events and waits until it is on the
+// screen; false when it never got there.
+[[nodiscard]] bool showWindow(ConsoleRig &rig);
+
+// Where two pictures first differ (size, then the first pixel), as text;
+// empty when they are the same.
+QString firstDifference(const QImage &shown, const QImage &plain);
+
+// A picture as JPEG bytes, written by Qt's JPEG writer at this quality.
+QByteArray jpegBytes(const QImage &image, int quality, bool progressive = false);
+
+// The audience copy's name of a control.
+inline QString audience(const QString &name)
+{
+    return QStringLiteral("右") + name;
+}
+
 // GBK bytes of a text.
 std::string gbkBytes(const QString &text);
+QByteArray gbkByteArray(const QString &text);
 
 // The data files, relative to a contest folder.
 inline const QString kSettings = QStringLiteral("data/比赛信息.ini");
 inline const QString kRules = QStringLiteral("data/比赛规则.txt");
 inline const QString kContestants = QStringLiteral("data/选手.txt");
 inline const QString kBank = QStringLiteral("data/题库.txt");
+
+// The standard contest's skin folder and the pictures a skin holds.
+inline const QString kSkinFolder = QStringLiteral("skin/测试风格/");
+inline const char *const kSkinFiles[]
+    = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
+        "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
 
 } // namespace orlenza::test

@@ -1,13 +1,17 @@
 #pragma once
 
 // What the data-file tests share: std::string and text lists as Qt Test data
-// and in failure messages, and GBK bytes from the UTF-8 literals of a test.
+// and in failure messages, GBK bytes from the UTF-8 literals of a test, and
+// whole files written and read as bytes.
 
 #include "model/textutil.h"
 #include "platform/gbk.h"
 
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 Q_DECLARE_METATYPE(std::string)
@@ -44,6 +48,20 @@ inline std::string gbk(const char *utf8)
     if (!bytes)
         qFatal("text not convertible to GBK");
     return *bytes;
+}
+
+// A file's whole contents, written and read as bytes.
+inline void putFile(const std::filesystem::path &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    QVERIFY(out.good());
+}
+
+inline std::string fileBytes(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace orlenza::test

@@ -3,15 +3,9 @@
 #include "console/mainwindow.h"
 #include "console/transparentlabel.h"
 
-#include <QApplication>
 #include <QWidget>
 
 namespace orlenza::test {
-
-QString audience(const QString &name)
-{
-    return QStringLiteral("右") + name;
-}
 
 void writeBank(ContestFolder &folder, const QStringList &lines)
 {
@@ -41,11 +35,6 @@ QString run(ConsoleRig &rig, const QStringList &steps)
         }
     }
     return {};
-}
-
-std::string bytes(const QString &text)
-{
-    return gbkBytes(text);
 }
 
 QString colourLetter(const QColor &c)
@@ -103,12 +92,6 @@ bool RaiseLog::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::ZOrderChange)
         raised << object->objectName();
     return false;
-}
-
-void showWindow(ConsoleRig &rig)
-{
-    rig.window->show();
-    QApplication::processEvents();
 }
 
 } // namespace orlenza::test

@@ -25,9 +25,6 @@ inline const char *const kQuestionLabels[]
     = { "透明标签问题", "透明标签当前题目分值", "透明标签当前题目限时", "透明标签当前题目题组",
         "透明标签当前题目题型" };
 
-// The audience copy's name of a control.
-QString audience(const QString &name);
-
 // A contest folder with the standard contest and, when given, this bank.
 void writeBank(ContestFolder &folder, const QStringList &lines);
 
@@ -37,8 +34,6 @@ void writeBank(ContestFolder &folder, const QStringList &lines);
 // control's visibility directly; "tick" is one tick of the countdown.
 // Returns what stopped it, or nothing when every step ran.
 QString run(ConsoleRig &rig, const QStringList &steps);
-
-std::string bytes(const QString &text);
 
 // r, k and w for red, black and white; the colour's name otherwise.
 QString colourLetter(const QColor &c);
@@ -76,7 +71,5 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 };
-
-void showWindow(ConsoleRig &rig);
 
 } // namespace orlenza::test
