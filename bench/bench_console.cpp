@@ -6,9 +6,7 @@
 #include "largecontest.h"
 
 #include "app/consoleapp.h"
-#include "console/canvas.h"
 #include "console/console.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
 #include "model/contestfiles.h"
 #include "model/fileio.h"
@@ -17,6 +15,8 @@
 #include "settings/settingspage.h"
 #include "support/contestrig.h"
 #include "support/fakeplatform.h"
+#include "ui/canvas.h"
+#include "ui/listbox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,7 @@
 // their file absent; a piece given but empty writes an empty file.
 #include "app/consoleapp.h"
 #include "console/console.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
 #include "model/contestfiles.h"
 #include "model/fileio.h"
 #include "model/inifile.h"
@@ -20,6 +18,8 @@
 #include "settings/settingspage.h"
 #include "support/contestrig.h"
 #include "support/fakeplatform.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "console/console.h"
 
-#include "console/controlnames.h"
-#include "console/displaytext.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
 #include "model/fileio.h"
 #include "model/textutil.h"
 #include "platform/gbk.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/listbox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "console/consolecontext.h"
 
-#include "console/displaytext.h"
 #include "model/fileio.h"
 #include "model/inifile.h"
 #include "platform/gbk.h"
 #include "platform/platform.h"
+#include "ui/displaytext.h"
 
 namespace orlenza {
 

@@ -1,11 +1,7 @@
 #include "console/contestantdesk.h"
 
 #include "console/consolecontext.h"
-#include "console/controlnames.h"
-#include "console/displaytext.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
-#include "console/transparentlabel.h"
 #include "model/conteststate.h"
 #include "model/fileio.h"
 #include "model/records.h"
@@ -13,6 +9,10 @@
 #include "model/textutil.h"
 #include "platform/gbk.h"
 #include "platform/platform.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

@@ -1,13 +1,13 @@
 #include "console/mainwindow.h"
 
-#include "console/canvas.h"
-#include "console/consoledesign.h"
-#include "console/controlbuilder.h"
-#include "console/controlnames.h"
-#include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/screendesign.h"
-#include "console/transparentlabel.h"
+#include "ui/canvas.h"
+#include "ui/consoledesign.h"
+#include "ui/controlbuilder.h"
+#include "ui/controlnames.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/screendesign.h"
+#include "ui/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 #include "console/questionround.h"
 
 #include "console/consolecontext.h"
-#include "console/controlnames.h"
-#include "console/displaytext.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
-#include "console/transparentlabel.h"
 #include "model/conteststate.h"
 #include "model/questionpool.h"
 #include "model/records.h"
 #include "model/textutil.h"
 #include "platform/platform.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -1,13 +1,13 @@
 #include "console/rankingpainter.h"
 
-#include "console/canvas.h"
 #include "console/consolecontext.h"
-#include "console/controlnames.h"
-#include "console/displaytext.h"
 #include "console/mainwindow.h"
-#include "console/transparentlabel.h"
 #include "model/conteststate.h"
 #include "model/rankinggeometry.h"
+#include "ui/canvas.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/transparentlabel.h"
 
 #include <QBrush>
 #include <QFont>

@@ -2,15 +2,15 @@
 
 #include "console/consolecontext.h"
 #include "console/contestantdesk.h"
-#include "console/controlnames.h"
-#include "console/displaytext.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
 #include "console/questionround.h"
-#include "console/transparentlabel.h"
 #include "model/conteststate.h"
 #include "model/fileio.h"
 #include "model/textutil.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/picturebox.h"
+#include "ui/transparentlabel.h"
 
 #include <iterator>
 

@@ -1,18 +1,18 @@
 #include "settings/settingspage.h"
 
 #include "console/console.h"
-#include "console/controlbuilder.h"
-#include "console/controlnames.h"
-#include "console/displaytext.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
-#include "console/settingspagedesign.h"
 #include "model/contestfiles.h"
 #include "model/fileio.h"
 #include "model/inifile.h"
 #include "model/settingkeys.h"
 #include "platform/gbk.h"
 #include "platform/platform.h"
+#include "ui/controlbuilder.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
+#include "ui/picturebox.h"
+#include "ui/settingspagedesign.h"
 
 #include <QApplication>
 #include <QDir>

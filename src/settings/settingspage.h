@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/picturebox.h"
+#include "ui/picturebox.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "support/roundsteps.h"
 
-#include "console/listbox.h"
-#include "console/transparentlabel.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 #include "support/contestrig.h"
+#include "ui/picturebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QTest>

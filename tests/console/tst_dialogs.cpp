@@ -3,9 +3,9 @@
 // after "请先选择分组再抽题！" does not keep the closed box on screen.
 
 #include "app/consoleapp.h"
-#include "console/listbox.h"
 #include "platform/qtplatform.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -3,7 +3,7 @@
 
 #include "support/roundsteps.h"
 
-#include "console/listbox.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QTest>

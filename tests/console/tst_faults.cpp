@@ -2,9 +2,9 @@
 // moment, and contest folders that are read-only, missing, empty, huge, not
 // GBK or full of cut-off pictures.
 
-#include "console/listbox.h"
 #include "model/fileio.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QDir>

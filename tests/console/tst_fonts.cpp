@@ -2,7 +2,7 @@
 // size the screens use, the score plate's 103 px included.
 
 #include "console/mainwindow.h"
-#include "console/transparentlabel.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,5 +1,5 @@
-#include "console/listbox.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "console/listbox.h"
+#include "ui/listbox.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
-#include "console/canvas.h"
-#include "console/listbox.h"
 #include "support/contestrig.h"
+#include "ui/canvas.h"
+#include "ui/listbox.h"
 
 #include <QLineEdit>
 #include <QPainter>

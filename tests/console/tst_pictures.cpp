@@ -1,9 +1,9 @@
 // Pictures as they come from real contest folders: phone photos with data
 // after the image, cut-off files, and skins with pictures missing.
 
-#include "console/listbox.h"
-#include "console/picturebox.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "console/canvas.h"
-#include "console/transparentlabel.h"
 #include "model/rankinggeometry.h"
 #include "platform/gbk.h"
 #include "support/contestrig.h"
+#include "ui/canvas.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QPainter>

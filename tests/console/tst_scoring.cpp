@@ -1,6 +1,6 @@
-#include "console/listbox.h"
-#include "console/transparentlabel.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QDir>

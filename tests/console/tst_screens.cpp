@@ -3,9 +3,9 @@
 
 #include "support/roundsteps.h"
 
-#include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "console/canvas.h"
-#include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/transparentlabel.h"
 #include "support/contestrig.h"
+#include "ui/canvas.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/consoleapp.h"
-#include "console/listbox.h"
-#include "console/transparentlabel.h"
 #include "platform/qtplatform.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QDir>

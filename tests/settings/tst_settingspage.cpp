@@ -1,9 +1,9 @@
-#include "console/listbox.h"
-#include "console/picturebox.h"
-#include "console/shapebox.h"
-#include "console/transparentlabel.h"
 #include "model/inifile.h"
 #include "support/contestrig.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/shapebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "support/contestrig.h"
 
-#include "console/listbox.h"
-#include "console/transparentlabel.h"
 #include "platform/gbk.h"
+#include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 

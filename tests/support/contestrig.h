@@ -3,9 +3,9 @@
 #include "app/consoleapp.h"
 #include "console/console.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
 #include "settings/settingspage.h"
 #include "support/fakeplatform.h"
+#include "ui/picturebox.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "support/roundsteps.h"
 
 #include "console/mainwindow.h"
-#include "console/transparentlabel.h"
+#include "ui/transparentlabel.h"
 
 #include <QWidget>
 

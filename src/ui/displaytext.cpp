@@ -1,4 +1,4 @@
-#include "console/displaytext.h"
+#include "ui/displaytext.h"
 
 #include "model/fileio.h"
 #include "platform/gbk.h"

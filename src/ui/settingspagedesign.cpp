@@ -1,6 +1,6 @@
-#include "console/settingspagedesign.h"
+#include "ui/settingspagedesign.h"
 
-#include "console/controlnames.h"
+#include "ui/controlnames.h"
 
 namespace orlenza {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/screendesign.h"
+#include "ui/screendesign.h"
 
 #include <span>
 

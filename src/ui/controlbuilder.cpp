@@ -1,15 +1,15 @@
-#include "console/controlbuilder.h"
+#include "ui/controlbuilder.h"
 
-#include "console/canvas.h"
-#include "console/consoledesign.h"
-#include "console/controlnames.h"
-#include "console/listbox.h"
 #include "console/mainwindow.h"
-#include "console/picturebox.h"
-#include "console/screendesign.h"
-#include "console/settingspagedesign.h"
-#include "console/shapebox.h"
-#include "console/transparentlabel.h"
+#include "ui/canvas.h"
+#include "ui/consoledesign.h"
+#include "ui/controlnames.h"
+#include "ui/listbox.h"
+#include "ui/picturebox.h"
+#include "ui/screendesign.h"
+#include "ui/settingspagedesign.h"
+#include "ui/shapebox.h"
+#include "ui/transparentlabel.h"
 
 #include <QApplication>
 #include <QGroupBox>

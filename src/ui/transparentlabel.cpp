@@ -1,4 +1,4 @@
-#include "console/transparentlabel.h"
+#include "ui/transparentlabel.h"
 
 namespace orlenza {
 

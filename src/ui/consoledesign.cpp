@@ -1,6 +1,6 @@
-#include "console/consoledesign.h"
+#include "ui/consoledesign.h"
 
-#include "console/controlnames.h"
+#include "ui/controlnames.h"
 
 namespace orlenza {
 

@@ -1,4 +1,4 @@
-#include "console/screendesign.h"
+#include "ui/screendesign.h"
 
 namespace orlenza {
 

@@ -1,4 +1,4 @@
-#include "console/picturebox.h"
+#include "ui/picturebox.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/controlnames.h"
+#include "ui/controlnames.h"
 
 #include <QString>
 

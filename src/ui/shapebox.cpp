@@ -1,4 +1,4 @@
-#include "console/shapebox.h"
+#include "ui/shapebox.h"
 
 #include <QPainter>
 

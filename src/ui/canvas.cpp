@@ -1,4 +1,4 @@
-#include "console/canvas.h"
+#include "ui/canvas.h"
 
 #include "model/rankinggeometry.h"
 
