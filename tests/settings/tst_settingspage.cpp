@@ -1010,8 +1010,9 @@ void TestSettingsPage::contestantsSaveRefillsList()
     rig.click(QStringLiteral("按钮保存选手"));
     QCOMPARE(rig.listItems(QStringLiteral("列表框选手")),
              QStringList({ "7号 甲 70分", "8号 乙 80分" }));
-    QCOMPARE(rig.selection(QStringLiteral("列表框选手")), 1);
-    // The labels change only when the current contestant is shown again.
+    // Y is not among the saved contestants: no item is highlighted, and the
+    // labels keep showing Y.
+    QCOMPARE(rig.selection(QStringLiteral("列表框选手")), -1);
     QCOMPARE(rig.text(QStringLiteral("透明标签选手姓名")), QStringLiteral("Y"));
 }
 
