@@ -170,6 +170,10 @@ private slots:
     void basicSaveWritesEditedRules();
     void basicSaveKeepsUntouchedRules();
     void basicSaveTrimsBlanks();
+    void basicSaveKeepsUntouchedValues_data();
+    void basicSaveKeepsUntouchedValues();
+    void noBreakSpaceSavedAsBlank_data();
+    void noBreakSpaceSavedAsBlank();
     void basicSaveIsOneWrite();
     void busyCaptionWhileCatchingUp_data();
     void busyCaptionWhileCatchingUp();
@@ -762,6 +766,106 @@ void TestSettingsPage::basicSaveTrimsBlanks()
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
         QCOMPARE(edit(rig, kBoxes[i])->text(), saved[i]);
+}
+
+void TestSettingsPage::basicSaveKeepsUntouchedValues_data()
+{
+    QTest::addColumn<int>("row"); // of the value holding bytes that GBK cannot decode
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("edited"); // another row typed over, -1 for none
+    const QByteArray bad = QByteArray("\xFF\xFE\xFF") + gbkByteArray(QStringLiteral("竞赛€"));
+    QTest::newRow("contest name, nothing edited") << 0 << bad << -1;
+    QTest::newRow("contest name, the organiser edited") << 0 << bad << 1;
+    QTest::newRow("a lead byte at the end of a size") << 2 << QByteArray("36\xB0") << 5;
+    QTest::newRow("a four-byte GB18030 code in a caption")
+        << 12 << QByteArray("\x81\x30\x81\x30") << 13;
+}
+
+// A value the page cannot show exactly, left as it is, is saved as it was
+// read: it does not stop the other values from being saved.
+void TestSettingsPage::basicSaveKeepsUntouchedValues()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, edited);
+    ContestFolder folder;
+    writeFixture(folder);
+    // The settings file as settingsText writes it, with the bytes in `row`.
+    QStringList marked = kOldValues;
+    marked[row] = QStringLiteral("@");
+    const QByteArray before = gbkByteArray(settingsText(marked)).replace('@', bytes);
+    folder.writeBytes(kSettings, before);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QVERIFY(edit(rig, kBoxes[row])->text().contains(QChar(0xFFFD)));
+    QStringList saved = kOldValues;
+    if (edited >= 0) {
+        saved[edited] = kNewValues[edited];
+        edit(rig, kBoxes[edited])->setText(saved[edited]);
+    }
+    rig.click(QStringLiteral("按钮保存基本设置"));
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    saved[row] = QStringLiteral("@");
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(settingsText(saved)).replace('@', bytes));
+}
+
+void TestSettingsPage::noBreakSpaceSavedAsBlank_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // the file, or the key's line in the settings file
+    QTest::newRow("contest name") << "编辑框比赛名称"
+                                  << "按钮保存基本设置" << kSettings << "新的\u00A0竞赛\u00A0"
+                                  << "比赛名称=新的 竞赛\r\n";
+    QTest::newRow("custom button caption") << "编辑框自定义按钮1名称"
+                                           << "按钮保存基本设置" << kSettings << "场外\u00A0求助"
+                                           << "自定义按钮1=场外 求助\r\n";
+    QTest::newRow("rules") << "编辑框比赛规则"
+                           << "按钮保存基本设置" << kRules << "第一条\u00A0规则\n第二条"
+                           << "第一条 规则\r\n第二条";
+    QTest::newRow("contestants") << "编辑框选手"
+                                 << "按钮保存选手" << kContestants
+                                 << "1#王\u00A0小明#一车间#1.jpg#0"
+                                 << "1#王 小明#一车间#1.jpg#0";
+    QTest::newRow("bank") << "编辑框题库"
+                          << "按钮保存题库" << kBank
+                          << "1#客观题#选择题#第一组#10#30#问\u00A0题#答\u00A0案"
+                          << "1#客观题#选择题#第一组#10#30#问 题#答 案";
+}
+
+// A no-break space, as text pasted from a web page brings it, is saved as a
+// plain blank from every box, never refused as a character GBK lacks.
+void TestSettingsPage::noBreakSpaceSavedAsBlank()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QWidget *w = rig.window->control(boxName);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->setText(typed);
+    } else {
+        // Pasted: the text goes in as the clipboard gives it.
+        auto *text = qobject_cast<QPlainTextEdit *>(w);
+        text->selectAll();
+        text->insertPlainText(typed);
+    }
+    rig.click(buttonName);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    if (file == kSettings)
+        QVERIFY2(folder.readText(file).contains(written), qPrintable(folder.readText(file)));
+    else
+        QCOMPARE(folder.readText(file), written);
 }
 
 // The fourteen keys go to the settings file in one write: a write that
