@@ -3,6 +3,7 @@
 #include "console/shapebox.h"
 #include "console/transparentlabel.h"
 #include "model/inifile.h"
+#include "platform/qtplatform.h"
 #include "support/contestrig.h"
 
 #include <QAbstractItemModel>
@@ -12,10 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -161,6 +164,8 @@ private slots:
     void openFillsBoxes();
     void openWithoutFiles();
     void openSteps();
+    void longValueShowsFromItsStart_data();
+    void longValueShowsFromItsStart();
     void closeAndReopenShowsFiles();
     void doubleClickOnlyOnTopCover();
 
@@ -193,6 +198,8 @@ private slots:
 
     void keyboardStaysOnPage();
     void consoleTakesNoInputUnderPage();
+    void realMessageBoxClosesOverPage_data();
+    void realMessageBoxClosesOverPage();
 };
 
 void TestSettingsPage::cleanup()
@@ -620,6 +627,43 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
             || rig.window->childAt(QPoint(900, 100)) == page(rig));
     QVERIFY(page(rig)->isAncestorOf(rig.window->childAt(onCover))
             || rig.window->childAt(onCover) == page(rig));
+    rig.window->hide();
+}
+
+void TestSettingsPage::longValueShowsFromItsStart_data()
+{
+    QTest::addColumn<int>("row"); // of kBoxes
+    QTest::addColumn<QString>("value");
+    const QString longName = QStringLiteral("第十二届全市职工安全生产知识竞赛决赛暨颁奖典礼");
+    QTest::newRow("contest name, focused") << 0 << longName;
+    QTest::newRow("organiser") << 1
+                               << QStringLiteral("市总工会、市应急管理局、市广播电视台联合主办");
+    QTest::newRow("a size, centred") << 2 << QStringLiteral("3600000000000000");
+    QTest::newRow("a caption, centred") << 12 << QStringLiteral("场外求助一次机会");
+}
+
+// A value longer than its box shows its beginning when the page opens, as
+// the operator reads it: the first character stands at the box's left edge.
+void TestSettingsPage::longValueShowsFromItsStart()
+{
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    ContestFolder folder;
+    writeFixture(folder);
+    QStringList values = kOldValues;
+    values[row] = value;
+    folder.writeText(kSettings, settingsText(values));
+    ConsoleRig rig(folder.path());
+    QVERIFY(showWindow(rig));
+    doubleClickCover(rig);
+    QLineEdit *e = edit(rig, kBoxes[row]);
+    QCOMPARE(e->text(), value);
+    // Painted as on the screen: the box scrolls its text while it paints.
+    e->grab();
+    const int middle = e->height() / 2;
+    QCOMPARE(e->cursorPositionAt(QPoint(3, middle)), 0);
+    // The value is longer than the box: its end is out of view.
+    QVERIFY(e->cursorPositionAt(QPoint(e->width() - 3, middle)) < value.size());
     rig.window->hide();
 }
 
@@ -1423,6 +1467,94 @@ void TestSettingsPage::consoleTakesNoInputUnderPage()
     QVERIFY(page(rig)->isHidden());
     QTest::mouseClick(rules, Qt::LeftButton);
     QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛规则")));
+    rig.window->hide();
+}
+
+enum class CloseBy { Return, Escape, Space, Mouse };
+
+void TestSettingsPage::realMessageBoxClosesOverPage_data()
+{
+    QTest::addColumn<CloseBy>("closeBy");
+    QTest::newRow("Return") << CloseBy::Return;
+    QTest::newRow("Escape") << CloseBy::Escape;
+    QTest::newRow("Space on its button") << CloseBy::Space;
+    QTest::newRow("a click on its button") << CloseBy::Mouse;
+}
+
+// The program's real message box, opened over the page (the "保存成功！" of a
+// save), takes the operator's key and click: the page keeps the input of the
+// console under it, not that of its own message boxes. A box that took no
+// input would hold the program; here it is closed by force after a while,
+// and the test fails.
+void TestSettingsPage::realMessageBoxClosesOverPage()
+{
+    QFETCH(CloseBy, closeBy);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    showPage(rig);
+    if (QTest::currentTestFailed())
+        return;
+    QtPlatform real;
+    rig.platform.onMessage
+        = [&](const FakePlatform::Message &m) { real.messageBox(m.text, m.title); };
+
+    QString shownText;
+    bool sent = false; // the key or the click went to the box
+    bool forced = false; // the box stayed open and was closed by force
+    int ticks = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        ++ticks;
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (sent || !box || !box->isVisible() || !box->windowHandle()
+            || !box->windowHandle()->isExposed()) {
+            // 5 s without a box to close, or 2 s since the input went to it.
+            if (modal && (sent ? ticks > 100 : ticks > 250)) {
+                forced = true;
+                if (box)
+                    box->done(QMessageBox::Ok);
+                else
+                    modal->close();
+            }
+            return;
+        }
+        shownText = box->text();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QWidget *focused = box->focusWidget() ? box->focusWidget() : box;
+        switch (closeBy) {
+        case CloseBy::Return:
+            QTest::keyClick(focused, Qt::Key_Return);
+            break;
+        case CloseBy::Escape:
+            QTest::keyClick(focused, Qt::Key_Escape);
+            break;
+        case CloseBy::Space:
+            ok->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ok, Qt::Key_Space);
+            break;
+        case CloseBy::Mouse:
+            QTest::mouseClick(ok, Qt::LeftButton);
+            break;
+        }
+        sent = true;
+        ticks = 0;
+    });
+    closer.start();
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+    closer.stop();
+
+    QVERIFY2(sent, "no message box was shown");
+    QCOMPARE(shownText, QStringLiteral("保存成功！"));
+    QVERIFY2(!forced, "the message box did not close by the operator's input");
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!page(rig)->isHidden());
+    // The page goes on taking input after the box.
+    QTest::mouseClick(button(rig, "按钮21"), Qt::LeftButton);
+    QVERIFY(page(rig)->isHidden());
     rig.window->hide();
 }
 
