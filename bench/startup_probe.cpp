@@ -19,7 +19,10 @@ namespace {
 class PlacedPlatform : public orlenza::QtPlatform
 {
 public:
-    QString programDirectory() override { return qEnvironmentVariable("ORLENZA_DEMO_DIR"); }
+    std::filesystem::path programDirectory() override
+    {
+        return qEnvironmentVariable("ORLENZA_DEMO_DIR").toStdU16String();
+    }
 };
 
 } // namespace

@@ -129,17 +129,20 @@ void Console::loadContestData()
     };
     w.button(names::kCustom1Button)->setText(caption(kCustomButton1));
     w.button(names::kCustom2Button)->setText(caption(kCustomButton2));
-    // The chart's label size, the first contestant, the question bank.
+    // The chart's label size and the question bank.
     m_state.barLabelFontSize = number(kBarLabelFontSize);
-    m_state.currentContestantIndex = 1;
     settingsRead.reset();
     m_state.bankLines = splitRecordLines(readFileText(f.bankFile()));
-    // The refill reads the contestants file into contestantLines.
+    // The refill reads the contestants file into contestantLines and finds
+    // the current contestant's line again, so that the highlight, the labels
+    // and the scoring never name different contestants.
     refreshContestantList();
-    // The current contestant is the highlighted one, so that the highlight,
-    // the labels and the scoring never name different contestants.
-    const int highlighted = w.listBox(names::kContestantList)->selection();
-    m_state.currentContestantIndex = highlighted >= 0 ? highlighted + 1 : 1;
+    // Before anyone has been shown (at start-up) the first line becomes the
+    // current one, or the highlighted one.
+    if (!m_desk.hasCurrentContestant()) {
+        const int highlighted = w.listBox(names::kContestantList)->selection();
+        m_state.currentContestantIndex = highlighted >= 0 ? highlighted + 1 : 1;
+    }
     m_desk.dropMovedScoreChange();
 }
 

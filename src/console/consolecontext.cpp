@@ -10,7 +10,7 @@ namespace orlenza {
 
 ContestFiles ConsoleContext::files() const
 {
-    return ContestFiles(toPath(platform.programDirectory()));
+    return ContestFiles(platform.programDirectory());
 }
 
 SettingKeyBytes settingKeyBytes(SettingKey key)

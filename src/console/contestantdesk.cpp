@@ -34,8 +34,22 @@ ContestantDesk::ContestantDesk(ConsoleContext &context)
 void ContestantDesk::refreshContestantList()
 {
     ListBox *list = m_window.listBox(names::kContestantList);
-    const int remembered = list->selection();
-    m_state.contestantLines = splitRecordLines(readFileText(m_context.files().contestantsFile()));
+    int highlight = list->selection();
+    TextList lines = splitRecordLines(readFileText(m_context.files().contestantsFile()));
+    if (hasCurrentContestant()) {
+        // The file may have changed since it was last read (lines added or
+        // removed above the current contestant): the current contestant
+        // stays the one the labels show, found again by their line and
+        // highlighted where it stands now; gone from the file, nobody is
+        // highlighted and nothing of the file is theirs.
+        const std::size_t at = findContestantAgain(
+            m_state.contestantLines, std::size_t(std::max(m_state.currentContestantIndex, 0)),
+            lines, m_state.contestantNumber, m_state.contestantName, m_state.contestantUnit,
+            m_state.contestantPhoto);
+        m_state.currentContestantIndex = std::int32_t(at);
+        highlight = int(at) - 1;
+    }
+    m_state.contestantLines = std::move(lines);
     QStringList items;
     items.reserve(qsizetype(m_state.contestantLines.size()));
     for (const std::string &line : m_state.contestantLines) {
@@ -45,7 +59,12 @@ void ContestantDesk::refreshContestantList()
                 + shown(fieldAt(fields, ContestantField::Score)) + QStringLiteral("分");
     }
     list->setItemTexts(items);
-    list->setSelection(remembered);
+    list->setSelection(highlight);
+}
+
+bool ContestantDesk::hasCurrentContestant() const
+{
+    return !m_state.contestantFields.empty();
 }
 
 void ContestantDesk::showCurrentContestant()
@@ -226,6 +245,10 @@ QString unwritableReason(const std::filesystem::path &file)
     return QStringLiteral("无法写入选手文件（文件或所在文件夹不可写，或磁盘已满）。");
 }
 
+// A contestants file without a single contestant line.
+const QString kNoContestants = QStringLiteral("选手文件中没有任何选手（文件是空的或只有空行），"
+                                              "请先在设置页的“选手设置”中填写选手并保存。");
+
 // What was found in place of the noted line, with its line number.
 QString missingLineReason(const MissingLine &found, const QString &contestant)
 {
@@ -277,10 +300,14 @@ void ContestantDesk::writeBackScore()
         if (replacement.replaced == 0) {
             const QString contestant = shown(m_state.contestantNumber) + QStringLiteral("号选手")
                 + shown(m_state.contestantName);
-            failure = scoreFileFailure(missingLineReason(
-                classifyMissingLine(m_state.contestantsFileText, m_state.oldContestantLine,
-                                    std::size_t(std::max(m_state.currentContestantIndex, 0))),
-                contestant));
+            failure = scoreFileFailure(
+                splitRecordLines(m_state.contestantsFileText).empty()
+                    ? kNoContestants
+                    : missingLineReason(
+                        classifyMissingLine(
+                            m_state.contestantsFileText, m_state.oldContestantLine,
+                            std::size_t(std::max(m_state.currentContestantIndex, 0))),
+                        contestant));
         } else if (!writeWholeFile(file, replacement.text)) {
             failure = scoreFileFailure(unwritableReason(file));
         }

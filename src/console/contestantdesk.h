@@ -26,6 +26,9 @@ public:
 
     void refreshContestantList();
     void showCurrentContestant();
+    // Whether a contestant has been shown: before the first one is, the
+    // labels show their design texts and nobody is current.
+    bool hasCurrentContestant() const;
     void contestantSelected(int position);
 
     void addClicked();

@@ -68,6 +68,40 @@ std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::
     return std::nullopt;
 }
 
+std::size_t findContestantAgain(const TextList &before, std::size_t index, const TextList &after,
+                                const std::string &number, const std::string &name,
+                                const std::string &unit, const std::string &photo)
+{
+    const auto theirs = [&](const std::string &line) {
+        return startsWithContestant(splitFields(line), number, name, unit, photo);
+    };
+    // The line at `index` counts only while it is still the contestant's.
+    const bool known = index >= 1 && index <= before.size() && theirs(before[index - 1]);
+    const std::string *const was = known ? &before[index - 1] : nullptr;
+    // The 1-based place in `after` of the line of the same rank among the
+    // lines that match, else of the last one; 0 when none matches.
+    const auto sameRank = [&](const auto &matches) -> std::size_t {
+        std::size_t rank = 0;
+        for (std::size_t i = 0; known && i + 1 < index; ++i)
+            rank += matches(before[i]) ? 1 : 0;
+        std::size_t seen = 0;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (!matches(after[i]))
+                continue;
+            if (seen++ == rank)
+                return i + 1;
+            last = i + 1;
+        }
+        return last;
+    };
+    if (was) {
+        if (const std::size_t at = sameRank([&](const std::string &l) { return l == *was; }))
+            return at;
+    }
+    return sameRank(theirs);
+}
+
 MissingLine classifyMissingLine(std::string_view fileText, const std::string &oldLine,
                                 std::size_t currentIndex)
 {

@@ -44,6 +44,19 @@ std::optional<std::int32_t> scoreInFile(const std::string &fileText, const std::
                                         const std::string &name, const std::string &unit,
                                         const std::string &photo);
 
+// Where the current contestant stands once the contestant lines have been
+// read again: `before` are the lines as last read and `index` the
+// contestant's 1-based place in them; number, name, unit and photo say who
+// the contestant is. Their line as it stood is looked for first, byte for
+// byte, then a line of theirs with another score (one written back, or
+// changed outside). Of equal lines the one of the same rank is taken (the
+// second copy stays the second copy), else the last, so lines added or
+// removed elsewhere move nobody else into their place. 0 when no line of
+// `after` is theirs.
+std::size_t findContestantAgain(const TextList &before, std::size_t index, const TextList &after,
+                                const std::string &number, const std::string &name,
+                                const std::string &unit, const std::string &photo);
+
 // Why a write-back found no line equal to the noted one.
 enum class LineMismatch {
     None, // a line equals the noted line: nothing is missing

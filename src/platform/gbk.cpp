@@ -20,6 +20,9 @@ constexpr int kCodeCount = (kLastLead - kFirstLead + 1) * kTrailsPerLead; // 23,
 constexpr unsigned char kEuroByte = 0x80;
 constexpr char32_t kEuro = 0x20AC;
 constexpr char32_t kReplacement = 0xFFFD;
+// GBK has no no-break space; pasted web text is full of it, and a blank is
+// what it means there.
+constexpr char32_t kNoBreakSpace = 0x00A0;
 
 bool isLead(unsigned char b)
 {
@@ -179,6 +182,8 @@ std::optional<std::string> encode(const QString &text)
             c = QChar::surrogateToUcs4(view[i].unicode(), view[i + 1].unicode());
             ++i;
         }
+        if (c == kNoBreakSpace)
+            c = ' ';
         if (c < 0x80) {
             out += char(c);
             continue;

@@ -20,6 +20,7 @@ namespace orlenza::gbk {
 QString decode(std::string_view bytes);
 
 // Encodes a text as GBK; nullopt when it holds a character GBK cannot hold.
+// A no-break space (U+00A0), which GBK lacks, is written as a plain space.
 std::optional<std::string> encode(const QString &text);
 
 // encode() for texts the program itself writes (names, keys), which GBK

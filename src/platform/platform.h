@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 // The services the console asks of the system it runs on, behind one small
 // interface so that tests can record them instead of waiting, sounding or
 // opening windows. Passed to the console through its constructor.
@@ -12,8 +14,10 @@ class Platform
 public:
     virtual ~Platform() = default;
 
-    // The directory of the running program, on which every data path is built.
-    virtual QString programDirectory() = 0;
+    // The directory of the running program, on which every data path is
+    // built: the path as the system names it, so that a folder whose name is
+    // not valid UTF-8 is still found.
+    virtual std::filesystem::path programDirectory() = 0;
 
     // A modal message box with one OK button; returns once it is closed.
     virtual void messageBox(const QString &text, const QString &title) = 0;

@@ -23,9 +23,20 @@ QtPlatform::QtPlatform(QObject *parent)
 
 QtPlatform::~QtPlatform() = default;
 
-QString QtPlatform::programDirectory()
+std::filesystem::path QtPlatform::programDirectory()
 {
-    return QCoreApplication::applicationDirPath();
+#ifdef Q_OS_LINUX
+    // The kernel's own name of the running program, byte for byte. The
+    // toolkit's answer is a text, in which a folder name that is not UTF-8
+    // (unpacked from an archive made on a Chinese Windows, say) would name a
+    // folder that does not exist.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && program.is_absolute())
+        return program.parent_path();
+#endif
+    // Windows names its paths in UTF-16, which the text holds as they are.
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String());
 }
 
 namespace {

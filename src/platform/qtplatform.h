@@ -18,7 +18,7 @@ public:
     explicit QtPlatform(QObject *parent = nullptr);
     ~QtPlatform() override;
 
-    QString programDirectory() override;
+    std::filesystem::path programDirectory() override;
     void messageBox(const QString &text, const QString &title) override;
     void pause(int milliseconds) override;
     void playSound(const QString &path) override;

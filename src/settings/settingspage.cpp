@@ -144,8 +144,12 @@ void SettingsPage::open()
     const SettingsReadOnce settingsRead = m_console.settingsReadOnce();
     for (const BasicSetting &row : kBasicSettings) {
         QLineEdit *edit = lineEdit(row.box);
-        edit->setText(gbk::decode(m_console.setting(row.key)));
+        ValueOrigin origin;
+        origin.bytes = m_console.setting(row.key);
+        edit->setText(gbk::decode(origin.bytes));
         edit->setCursorPosition(0); // a long value shows from its start
+        origin.shown = edit->text();
+        m_valueOrigins[row.box] = std::move(origin);
     }
     const ContestFiles files = m_console.files();
     fillFileBox(names::kRulesBox, files.rulesFile());
@@ -299,7 +303,12 @@ void SettingsPage::saveBasicSettings()
     // Everything is checked before anything is written.
     std::vector<IniKeyWrite> writes;
     for (const BasicSetting &row : kBasicSettings) {
-        std::optional<std::string> value = fileBytes(lineEdit(row.box)->text(), row.label);
+        const QString text = lineEdit(row.box)->text();
+        const auto origin = m_valueOrigins.find(row.box);
+        std::optional<std::string> value
+            = origin != m_valueOrigins.end() && text == origin->second.shown
+            ? std::optional(origin->second.bytes)
+            : fileBytes(text, row.label);
         if (!value)
             return;
         // The reader drops blanks and tabs around a value, so they are not

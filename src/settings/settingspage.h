@@ -23,8 +23,8 @@ class Console;
 // settings, the rules, the contestants and the question bank for editing,
 // saves them and has the console catch up. It exists so that the operator
 // can prepare a contest without leaving the program. Beyond the texts of
-// its controls it keeps only what the three file boxes showed at opening
-// and the bytes read for them, so that an untouched box saves its file
+// its controls it keeps only what its boxes showed at opening and the bytes
+// read for them, so that an untouched box saves its file or value
 // unchanged.
 class SettingsPage : public QObject
 {
@@ -63,6 +63,11 @@ private:
         std::string bytes;
     };
 
+    // The same for a single-line box and its value in the settings file: a
+    // value still shown as it was saves its bytes as read (bytes that GBK
+    // cannot decode included).
+    using ValueOrigin = FileBoxOrigin;
+
     void build();
     void fillFileBox(const char *boxName, const std::filesystem::path &file);
     bool edited(const char *boxName) const;
@@ -93,6 +98,7 @@ private:
     Console &m_console;
     QPointer<PictureBox> m_page;
     std::map<std::string, FileBoxOrigin> m_origins; // by box name
+    std::map<std::string, ValueOrigin> m_valueOrigins; // by box name
 };
 
 } // namespace orlenza

@@ -332,7 +332,6 @@ void TestFaults::roundOnBadFolder_data()
     const QString saved = QStringLiteral("保存成功！");
     const QString failed = QStringLiteral("保存失败！");
     const QString unsaved = QStringLiteral("分数未保存！");
-    const QString notGbk = QStringLiteral("无法保存的字符");
     QTest::newRow("whole contest") << int(NoFault) << true << QString() << saved << true << true;
     QTest::newRow("read-only contestants")
         << int(ReadOnlyContestants) << true << unsaved << saved << false << true;
@@ -345,9 +344,9 @@ void TestFaults::roundOnBadFolder_data()
     QTest::newRow("no skin") << int(NoSkin) << false << QString() << saved << true << true;
     QTest::newRow("empty bank") << int(EmptyBank) << true << QString() << saved << true << true;
     QTest::newRow("50 MB bank") << int(HugeBank) << true << QString() << saved << true << true;
-    // The settings values cannot be written as shown; the untouched file
-    // boxes save their files' bytes as read.
-    QTest::newRow("not GBK") << int(NotGbk) << true << QString() << notGbk << true << true;
+    // The settings values cannot be written as shown: left untouched, they
+    // save their bytes as read, as the untouched file boxes save their files'.
+    QTest::newRow("not GBK") << int(NotGbk) << true << QString() << saved << true << true;
     QTest::newRow("cut-off pictures")
         << int(TruncatedPictures) << false << QString() << saved << true << true;
 }

@@ -452,24 +452,36 @@ void TestRanking::pictureAsDrawnPlainly_data()
     QTest::addColumn<QString>("before"); // the chart first drawn
     QTest::addColumn<QString>("after"); // the chart then drawn over it
     QTest::addColumn<int>("barWidth"); // for the second chart
+    QTest::addColumn<int>("labelFontSize"); // 柱下字号 for the second chart
     const QString crowd300 = crowd(300, 0);
     QStringList lines = crowd300.split(QStringLiteral("\r\n"));
     lines[149] = QStringLiteral("150#选手150号王小明Wg#第31车间#150.jpg#9999");
     const QString oneChanged = lines.join(QStringLiteral("\r\n"));
-    QTest::newRow("the worked chart, twice") << kFour << kFour << 60;
-    QTest::newRow("wide bars over each other") << crowd(30, 1) << crowd(30, 1) << 60;
-    QTest::newRow("1000 contestants") << crowd(1000, 0) << crowd(1000, 0) << 60;
-    QTest::newRow("one score rises to the top") << crowd300 << oneChanged << 60;
-    QTest::newRow("every score moves") << crowd300 << crowd(300, 1) << 60;
-    QTest::newRow("fewer contestants") << crowd300 << crowd(120, 0) << 60;
-    QTest::newRow("more contestants") << crowd(120, 0) << crowd300 << 60;
-    QTest::newRow("other bar width and fonts") << crowd300 << crowd300 << 13;
+    QTest::newRow("the worked chart, twice") << kFour << kFour << 60 << 16;
+    QTest::newRow("wide bars over each other") << crowd(30, 1) << crowd(30, 1) << 60 << 16;
+    QTest::newRow("1000 contestants") << crowd(1000, 0) << crowd(1000, 0) << 60 << 16;
+    QTest::newRow("one score rises to the top") << crowd300 << oneChanged << 60 << 16;
+    QTest::newRow("every score moves") << crowd300 << crowd(300, 1) << 60 << 16;
+    QTest::newRow("fewer contestants") << crowd300 << crowd(120, 0) << 60 << 16;
+    QTest::newRow("more contestants") << crowd(120, 0) << crowd300 << 60 << 16;
+    // One bar more: the first bar stays, the others move over, the last one
+    // is new; from one contestant to two, the new bar stands where nothing was.
+    QTest::newRow("one bar more") << kFour << kFour + QStringLiteral("\r\n5#E#戊#5.jpg#90") << 60
+                                  << 16;
+    QTest::newRow("one bar more, from one")
+        << QStringLiteral("1#A#甲#1.jpg#100")
+        << QStringLiteral("1#A#甲#1.jpg#100\r\n2#B#乙#2.jpg#80") << 60 << 16;
+    QTest::newRow("one bar more, of many") << crowd(120, 0) << crowd(121, 0) << 60 << 16;
+    QTest::newRow("other bar width and fonts") << crowd300 << crowd300 << 13 << 16;
+    // Only the numbers and names under the bars change.
+    QTest::newRow("only the label size") << kFour << kFour << 60 << 30;
+    QTest::newRow("only the label size, smaller, of many") << crowd300 << crowd300 << 60 << 9;
     QTest::newRow("tabs, control characters, a lone CR, the euro sign")
         << kFour
         << QStringLiteral("1#甲\t乙#A#1.jpg#100\r\n2#A\u0001B#B#2.jpg#80\r\n3#C\rD#C#3.jpg#6\t0\r\n"
                           "4#€ 5#D#4.jpg#40")
-        << 60;
-    QTest::newRow("down to none") << crowd(20, 0) << QString() << 60;
+        << 60 << 16;
+    QTest::newRow("down to none") << crowd(20, 0) << QString() << 60 << 16;
 }
 
 void TestRanking::pictureAsDrawnPlainly()
@@ -477,6 +489,7 @@ void TestRanking::pictureAsDrawnPlainly()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(int, barWidth);
+    QFETCH(int, labelFontSize);
     ContestFolder folder;
     folder.writeStandardContest();
     folder.writeText(kContestants, before);
@@ -485,6 +498,7 @@ void TestRanking::pictureAsDrawnPlainly()
     folder.writeText(kContestants, after);
     rig.console->refreshContestantList();
     rig.console->state().barWidth = barWidth;
+    rig.console->state().barLabelFontSize = labelFontSize;
     rig.click("按钮9");
 
     const char *names[2][2] = { { "画板1", "右画板1" }, { "画板2", "右画板2" } };

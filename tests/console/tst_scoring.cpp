@@ -118,6 +118,8 @@ private slots:
     void negativePointsKeepTheirSign();
     void unsavedScore_data();
     void unsavedScore();
+    void noContestantsToScore_data();
+    void noContestantsToScore();
     void manualScore_data();
     void manualScore();
     void manualScoreNotANumber_data();
@@ -580,6 +582,44 @@ void TestScoring::unsavedScore()
         QCOMPARE(QFile::permissions(path) & QFile::WriteOwner, QFile::Permissions());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+void TestScoring::noContestantsToScore_data()
+{
+    QTest::addColumn<QByteArray>("contestants");
+    QTest::addColumn<bool>("manual"); // 手动改分 150 instead of 加分 10 + 确认分数
+    for (const bool manual : { false, true }) {
+        const QByteArray how = manual ? "manual: " : "confirm: ";
+        QTest::newRow(how + "empty file") << QByteArray() << manual;
+        QTest::newRow(how + "only line ends") << QByteArray("\r\n\r\n") << manual;
+    }
+}
+
+// A contestants file without contestants: the score is refused, and the
+// message says that the file holds none (there is no contestant to name).
+void TestScoring::noContestantsToScore()
+{
+    QFETCH(QByteArray, contestants);
+    QFETCH(bool, manual);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    folder.writeBytes(kContestants, contestants);
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1);
+    if (manual) {
+        typeScore(rig, "150");
+        rig.click("按钮13");
+    } else {
+        rig.click("按钮14");
+        rig.click("按钮15");
+    }
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const QString told = rig.platform.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("分数未保存！选手文件中没有任何选手")),
+             qPrintable(told));
+    QVERIFY2(!told.contains(QStringLiteral("号选手")), qPrintable(told));
+    QCOMPARE(folder.readBytes(kContestants), contestants);
+    QVERIFY(rig.listItems("列表框选手").isEmpty());
 }
 
 void TestScoring::manualScore_data()

@@ -25,10 +25,12 @@ private slots:
     void listItems_data();
     void listItems();
     void selectionShowsContestant();
-    void refillKeepsHighlightByPosition();
+    void refillWithTheContestantGoneHighlightsNobody();
     void photoNameStaysInPhotoFolder_data();
     void photoNameStaysInPhotoFolder();
     void reloadKeepsHighlightedContestantCurrent();
+    void reloadFindsTheCurrentContestantAgain_data();
+    void reloadFindsTheCurrentContestantAgain();
     void indexOutsideFileChangesNothing();
     void badPictureBytes();
     void emptyContest();
@@ -223,7 +225,7 @@ void TestStartup::selectionShowsContestant()
     QVERIFY(!rig.window->pictureBox("图片框选手照片")->hasPicture());
 }
 
-void TestStartup::refillKeepsHighlightByPosition()
+void TestStartup::refillWithTheContestantGoneHighlightsNobody()
 {
     ContestFolder folder;
     folder.writeStandardContest();
@@ -232,7 +234,8 @@ void TestStartup::refillKeepsHighlightByPosition()
     rig.selectItem("列表框选手", 2);
     folder.writeText("data/选手.txt", "7#A#a#a.jpg#1\r\n8#B#b#b.jpg#2\r\n9#C#c#c.jpg#3");
     rig.console->refreshContestantList();
-    QCOMPARE(rig.selection("列表框选手"), 2);
+    // Z is no longer in the file: no item names the contestant on the labels.
+    QCOMPARE(rig.selection("列表框选手"), -1);
     QCOMPARE(rig.listItems("列表框选手").at(2), QStringLiteral("9号 C 3分"));
     QCOMPARE(rig.text("透明标签选手姓名"), QStringLiteral("Z")); // labels untouched
 }
@@ -272,6 +275,98 @@ void TestStartup::reloadKeepsHighlightedContestantCurrent()
     QCOMPARE(rig.console->state().currentContestantIndex, 3);
     rig.click("按钮4"); // shows the current contestant again: still the highlighted one
     QCOMPARE(rig.text("透明标签选手姓名"), QStringLiteral("Z"));
+}
+
+void TestStartup::reloadFindsTheCurrentContestantAgain_data()
+{
+    QTest::addColumn<QString>("reload"); // the save button of the settings page that reloads
+    QTest::addColumn<QString>("outside"); // the contestants file as changed outside
+    QTest::addColumn<int>("position"); // highlighted afterwards, -1 for none
+    QTest::addColumn<QString>("scored"); // the file after 手动改分 5 for Z; empty: refused
+    QTest::addColumn<QString>("refusal"); // what the message of a refused score says
+
+    // Z, at position 2, is selected and shown before the file changes.
+    const QString x = QStringLiteral("1#X#一车间#1.jpg#100"),
+                  y = QStringLiteral("2#Y#二车间#2.jpg#90");
+    const QString z = QStringLiteral("3#Z#三车间#3.jpg#-20"),
+                  z5 = QStringLiteral("3#Z#三车间#3.jpg#5");
+    const QString n = QStringLiteral("9#N#九车间#9.jpg#0");
+    const auto lines = [](const QStringList &l) { return l.join(QStringLiteral("\r\n")); };
+    for (const char *button : { "按钮保存基本设置", "按钮保存选手" }) {
+        const QString how = QString::fromUtf8(button) + QStringLiteral(": ");
+        auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(how + QString::fromUtf8(name)));
+        };
+        row("unchanged") << button << lines({ x, y, z }) << 2 << lines({ x, y, z5 }) << QString();
+        row("a line inserted above")
+            << button << lines({ n, x, y, z }) << 3 << lines({ n, x, y, z5 }) << QString();
+        row("a line removed above")
+            << button << lines({ x, z }) << 1 << lines({ x, z5 }) << QString();
+        row("reordered") << button << lines({ z, x, y }) << 0 << lines({ z5, x, y }) << QString();
+        row("its line gone") << button << lines({ x, y, n }) << -1 << QString()
+                             << QStringLiteral("选手文件中已没有3号选手Z的记录");
+        // The labels keep -20 until "选手一览" shows Z again, from the file.
+        row("its score changed") << button << lines({ x, y, "3#Z#三车间#3.jpg#7" }) << 2
+                                 << lines({ x, y, z5 }) << QString();
+    }
+}
+
+// The contestants file changed outside the program, then the contest data
+// reloaded by a save on the settings page: the highlight, both halves and
+// the scoring go on naming the same contestant.
+void TestStartup::reloadFindsTheCurrentContestantAgain()
+{
+    QFETCH(QString, reload);
+    QFETCH(QString, outside);
+    QFETCH(int, position);
+    QFETCH(QString, scored);
+    QFETCH(QString, refusal);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    rig.click("按钮4");
+    rig.selectItem("列表框选手", 2);
+    folder.writeText("data/选手.txt", outside);
+    rig.settings->open(); // the contestants box shows the file as changed
+    rig.click(reload);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    rig.click("按钮21");
+
+    const auto showsZ = [&] {
+        for (const char *prefix : { "", "右" }) {
+            const QString p = QString::fromUtf8(prefix);
+            if (rig.text(p + "透明标签选手姓名") != QStringLiteral("Z")
+                || rig.text(p + "透明标签选手姓名1") != QStringLiteral("Z")
+                || rig.text(p + "透明标签选手序号1") != QStringLiteral("3号选手"))
+                return false;
+        }
+        return true;
+    };
+    QCOMPARE(rig.selection("列表框选手"), position);
+    if (position >= 0)
+        QVERIFY(rig.listItems("列表框选手").at(position).startsWith(QStringLiteral("3号 Z ")));
+    QVERIFY(showsZ());
+    QCOMPARE(rig.text("右透明标签选手得分1"), QStringLiteral("-20"));
+    // The room is shown the current contestant again: still Z.
+    rig.click("按钮4");
+    QVERIFY(showsZ());
+    QCOMPARE(rig.selection("列表框选手"), position);
+
+    rig.window->lineEdit("编辑框分数")->setText(QStringLiteral("5"));
+    rig.click("按钮13"); // 手动改分
+    if (refusal.isEmpty()) {
+        QCOMPARE(folder.readText("data/选手.txt"), scored);
+        QCOMPARE(rig.platform.messages.size(), 1);
+        QCOMPARE(rig.selection("列表框选手"), position);
+        QVERIFY(rig.listItems("列表框选手").at(position) == QStringLiteral("3号 Z 5分"));
+    } else {
+        QCOMPARE(folder.readText("data/选手.txt"), outside);
+        QCOMPARE(rig.platform.messages.size(), 2);
+        QVERIFY2(rig.platform.messages[1].text.contains(refusal),
+                 qPrintable(rig.platform.messages[1].text));
+    }
+    QVERIFY(showsZ());
 }
 
 void TestStartup::indexOutsideFileChangesNothing()

@@ -46,6 +46,8 @@ private slots:
     void oldLineIsCurrentContestant();
     void scoreInFile_data();
     void scoreInFile();
+    void findContestantAgain_data();
+    void findContestantAgain();
     void classifyMissingLine_data();
     void classifyMissingLine();
     void applyPoints_data();
@@ -256,6 +258,61 @@ void TestScoreLine::scoreInFile()
     QFETCH(std::string, fileText);
     QFETCH(std::optional<std::int32_t>, score);
     QCOMPARE(orlenza::scoreInFile(fileText, "1", "X", gbk("一车间"), "1.jpg"), score);
+}
+
+void TestScoreLine::findContestantAgain_data()
+{
+    QTest::addColumn<orlenza::TextList>("before");
+    QTest::addColumn<int>("index"); // the contestant's place in `before`
+    QTest::addColumn<orlenza::TextList>("after");
+    QTest::addColumn<int>("found"); // their place in `after`, 0 for none
+
+    // The contestant is Z: 3 / Z / c / 3.jpg.
+    const std::string x = "1#X#a#1.jpg#100", y = "2#Y#b#2.jpg#90", z = "3#Z#c#3.jpg#-20";
+    const std::string n = "9#N#n#9.jpg#0";
+    using L = orlenza::TextList;
+    QTest::newRow("unchanged") << L { x, y, z } << 3 << L { x, y, z } << 3;
+    QTest::newRow("a line inserted above") << L { x, y, z } << 3 << L { n, x, y, z } << 4;
+    QTest::newRow("a line removed above") << L { x, y, z } << 3 << L { x, z } << 2;
+    QTest::newRow("a line inserted below") << L { z, x } << 1 << L { z, n, x } << 1;
+    QTest::newRow("reordered") << L { x, y, z } << 3 << L { z, x, y } << 1;
+    QTest::newRow("gone") << L { x, y, z } << 3 << L { x, y } << 0;
+    QTest::newRow("gone, another contestant in its place")
+        << L { x, y, z } << 3 << L { x, y, n } << 0;
+    QTest::newRow("its number changed") << L { x, y, z } << 3 << L { x, y, "4#Z#c#3.jpg#-20" } << 0;
+    QTest::newRow("no lines left") << L { x, y, z } << 3 << L {} << 0;
+    // A score written back, or changed outside: the same contestant.
+    QTest::newRow("its score changed") << L { x, y, z } << 3 << L { x, y, "3#Z#c#3.jpg#-10" } << 3;
+    QTest::newRow("its score changed, a line inserted above")
+        << L { x, y, z } << 3 << L { n, x, y, "3#Z#c#3.jpg#-10" } << 4;
+    QTest::newRow("a sixth field added") << L { x, z } << 2 << L { x, z + "#note" } << 2;
+    // One contestant on several lines: the same copy stays current.
+    QTest::newRow("second of two equal lines, a line inserted above")
+        << L { z, x, z } << 3 << L { n, z, x, z } << 4;
+    QTest::newRow("first of two equal lines, a line inserted between")
+        << L { z, x, z } << 1 << L { z, n, x, z } << 1;
+    QTest::newRow("second of two equal lines, the first removed")
+        << L { z, x, z } << 3 << L { x, z } << 2;
+    QTest::newRow("its line taken before one equal but for the score")
+        << L { "3#Z#c#3.jpg#50", z } << 2 << L { n, "3#Z#c#3.jpg#50", z } << 3;
+    QTest::newRow("second of two lines of it, its score written back")
+        << L { "3#Z#c#3.jpg#50", z } << 2 << L { "3#Z#c#3.jpg#50", "3#Z#c#3.jpg#-10" } << 2;
+    // The place given is not the contestant's line (the lines were read
+    // again meanwhile, or the contestant was gone): their first line.
+    QTest::newRow("place beyond the lines") << L { x } << 3 << L { x, z } << 2;
+    QTest::newRow("place 0") << L { x } << 0 << L { x, y, z, z } << 3;
+    QTest::newRow("another contestant at the place") << L { x, y } << 2 << L { z, y, z } << 1;
+}
+
+void TestScoreLine::findContestantAgain()
+{
+    QFETCH(orlenza::TextList, before);
+    QFETCH(int, index);
+    QFETCH(orlenza::TextList, after);
+    QFETCH(int, found);
+    QCOMPARE(int(orlenza::findContestantAgain(before, std::size_t(index), after, "3", "Z", "c",
+                                              "3.jpg")),
+             found);
 }
 
 void TestScoreLine::classifyMissingLine_data()

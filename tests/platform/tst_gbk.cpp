@@ -26,6 +26,7 @@ private slots:
     void everyCodeRoundTrips();
     void knownCodes_data();
     void knownCodes();
+    void noBreakSpaceIsABlank();
     void bytesThatAreNotGbk_data();
     void bytesThatAreNotGbk();
     void charactersOutsideGbk_data();
@@ -89,6 +90,15 @@ void TestGbk::knownCodes()
     const std::string raw(bytes.constData(), std::size_t(bytes.size()));
     QCOMPARE(gbk::decode(raw), text);
     QCOMPARE(gbk::encode(text), std::optional(raw));
+}
+
+// GBK has no no-break space: pasted text that holds one is written with a
+// plain blank in its place, not refused.
+void TestGbk::noBreakSpaceIsABlank()
+{
+    QCOMPARE(gbk::encode(QStringLiteral("\u00A0a\u00A0中\u00A0\u00A0")),
+             std::optional(std::string(" a \xD6\xD0  ")));
+    QCOMPARE(gbk::encodeKnown(QStringLiteral("\u00A0")), std::string(" "));
 }
 
 void TestGbk::bytesThatAreNotGbk_data()

@@ -13,14 +13,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 using namespace orlenza;
 using namespace orlenza::test;
 
 // The program finds its contest data beside itself, wherever it is started
-// from. This test copies its own executable into a contest folder and starts
-// the copy from another folder that holds a different contest; the copy runs
-// the start-up on the real platform and prints what it loaded.
+// from and whatever its folder is called. This test copies its own
+// executable into a contest folder and starts the copy from another folder
+// that holds a different contest; the copy runs the start-up on the real
+// platform and prints what it loaded.
 
 namespace {
 
@@ -39,7 +42,13 @@ int startUpAndReport(int argc, char **argv)
     const auto put = [](const char *key, const QString &value) {
         std::printf("%s=%s\n", key, value.toUtf8().constData());
     };
-    put("directory", platform.programDirectory());
+    // The folder as the system names it, byte for byte.
+    const std::filesystem::path directory = platform.programDirectory();
+#ifdef Q_OS_WIN
+    put("directory", QString::fromStdWString(directory.native()));
+#else
+    std::printf("directory=%s\n", directory.c_str());
+#endif
     put("title", window.label(QStringLiteral("透明标签比赛名称"))->text());
     put("rules", window.label(QStringLiteral("透明标签比赛规则"))->text().replace('\n', '|'));
     put("first contestant",
@@ -55,18 +64,32 @@ int startUpAndReport(int argc, char **argv)
     return 0;
 }
 
-// A contest of its own in a folder: its name, first contestant and skin colour.
+// A contest of its own in a folder (or a sub-folder of it): its name, first
+// contestant and skin colour.
 void writeContest(ContestFolder &folder, const QString &title, const QString &contestant,
-                  const QColor &cover)
+                  const QColor &cover, const QString &under = {})
 {
-    folder.writeText(QStringLiteral("data/比赛信息.ini"),
+    folder.writeText(under + QStringLiteral("data/比赛信息.ini"),
                      QStringLiteral("[比赛信息]\r\n比赛名称=%1\r\n界面风格=风格\r\n").arg(title));
-    folder.writeText(QStringLiteral("data/选手.txt"), contestant);
-    folder.writeText(QStringLiteral("data/题库.txt"),
+    folder.writeText(under + QStringLiteral("data/选手.txt"), contestant);
+    folder.writeText(under + QStringLiteral("data/题库.txt"),
                      QStringLiteral("1#客观题#选择题#第一组#10#30#问题#答案"));
-    folder.writeText(QStringLiteral("data/比赛规则.txt"), title + QStringLiteral("\r\n规则"));
-    folder.writePicture(QStringLiteral("skin/风格/比赛封面.jpg"), cover);
+    folder.writeText(under + QStringLiteral("data/比赛规则.txt"),
+                     title + QStringLiteral("\r\n规则"));
+    folder.writePicture(under + QStringLiteral("skin/风格/比赛封面.jpg"), cover);
 }
+
+// A folder that the toolkit cannot name (its name is not UTF-8), removed
+// with what it holds when the test ends.
+struct UnnamedFolder
+{
+    std::filesystem::path path;
+    ~UnnamedFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 
 } // namespace
 
@@ -82,22 +105,43 @@ private slots:
 void TestProgramDirectory::dataBesideTheProgram_data()
 {
     QTest::addColumn<bool>("fromProgramFolder");
-    QTest::newRow("started from another folder") << false;
-    QTest::newRow("started from its own folder") << true;
+    QTest::addColumn<QByteArray>("folderName"); // a sub-folder holding the program; "" for none
+    QTest::newRow("started from another folder") << false << QByteArray();
+    QTest::newRow("started from its own folder") << true << QByteArray();
+#ifdef Q_OS_LINUX
+    // 比赛 in GBK, as an archive made on a Chinese Windows unpacks it.
+    QTest::newRow("folder name not UTF-8") << false << QByteArray("\xB1\xC8\xC8\xFC");
+#endif
 }
 
 void TestProgramDirectory::dataBesideTheProgram()
 {
     QFETCH(bool, fromProgramFolder);
+    QFETCH(QByteArray, folderName);
     ContestFolder program;
+    const QString under = folderName.isEmpty() ? QString() : QStringLiteral("named/");
     writeContest(program, QStringLiteral("本地竞赛"), QStringLiteral("7#甲#一车间#7.jpg#70"),
-                 QColor(0x20, 0x40, 0xC0));
+                 QColor(0x20, 0x40, 0xC0), under);
     // The working directory holds a contest too, which must not be read.
     ContestFolder elsewhere;
     writeContest(elsewhere, QStringLiteral("别处竞赛"), QStringLiteral("9#乙#二车间#9.jpg#90"),
                  QColor(0xC0, 0x40, 0x20));
-    const QString copy = program.file(QStringLiteral("orlenza_probe"));
+    QString copy = program.file(under + QStringLiteral("orlenza_probe"));
     QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    // The folder the program should report, as the system names it.
+    QByteArray directory = QFile::encodeName(QFileInfo(program.file(under)).canonicalFilePath());
+    UnnamedFolder unnamed;
+    if (!folderName.isEmpty()) {
+        // The folder renamed to a name that is not UTF-8, so the toolkit
+        // cannot name the copy: it is started through a link beside it.
+        const std::filesystem::path root(QFile::encodeName(program.path()).toStdString());
+        unnamed.path = root / folderName.toStdString();
+        std::filesystem::rename(root / "named", unnamed.path);
+        std::filesystem::create_symlink(unnamed.path / "orlenza_probe", root / "link");
+        copy = program.file(QStringLiteral("link"));
+        directory
+            = QFile::encodeName(QFileInfo(program.path()).canonicalFilePath()) + '/' + folderName;
+    }
 
     QProcess process;
     process.setWorkingDirectory(fromProgramFolder ? program.path() : elsewhere.path());
@@ -108,13 +152,20 @@ void TestProgramDirectory::dataBesideTheProgram()
     QCOMPARE(process.exitCode(), 0);
 
     QMap<QString, QString> report;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+    QByteArray reportedDirectory;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
         const qsizetype eq = line.indexOf('=');
         if (eq > 0)
-            report.insert(line.left(eq), line.mid(eq + 1));
+            report.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+        if (line.startsWith("directory="))
+            reportedDirectory = line.mid(eq + 1);
     }
+#ifdef Q_OS_WIN
     QCOMPARE(QFileInfo(report.value("directory")).canonicalFilePath(),
              QFileInfo(program.path()).canonicalFilePath());
+#else
+    QCOMPARE(reportedDirectory, directory);
+#endif
     QCOMPARE(report.value("title"), QStringLiteral("本地竞赛"));
     QCOMPARE(report.value("rules"), QStringLiteral("本地竞赛|规则"));
     QCOMPARE(report.value("first contestant"), QStringLiteral("7号 甲 70分"));

@@ -281,7 +281,7 @@ public:
         : m_directory(directory)
     {
     }
-    QString programDirectory() override { return m_directory; }
+    std::filesystem::path programDirectory() override { return m_directory.toStdU16String(); }
     void playSound(const QString &path) override
     {
         requests.push_back({ nowMs(), QFileInfo(path).fileName() });

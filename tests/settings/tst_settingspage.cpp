@@ -1,4 +1,5 @@
 #include "model/inifile.h"
+#include "platform/qtplatform.h"
 #include "support/contestrig.h"
 #include "ui/listbox.h"
 #include "ui/picturebox.h"
@@ -12,10 +13,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -161,6 +164,8 @@ private slots:
     void openFillsBoxes();
     void openWithoutFiles();
     void openSteps();
+    void longValueShowsFromItsStart_data();
+    void longValueShowsFromItsStart();
     void closeAndReopenShowsFiles();
     void doubleClickOnlyOnTopCover();
 
@@ -170,6 +175,10 @@ private slots:
     void basicSaveWritesEditedRules();
     void basicSaveKeepsUntouchedRules();
     void basicSaveTrimsBlanks();
+    void basicSaveKeepsUntouchedValues_data();
+    void basicSaveKeepsUntouchedValues();
+    void noBreakSpaceSavedAsBlank_data();
+    void noBreakSpaceSavedAsBlank();
     void basicSaveIsOneWrite();
     void busyCaptionWhileCatchingUp_data();
     void busyCaptionWhileCatchingUp();
@@ -189,6 +198,8 @@ private slots:
 
     void keyboardStaysOnPage();
     void consoleTakesNoInputUnderPage();
+    void realMessageBoxClosesOverPage_data();
+    void realMessageBoxClosesOverPage();
 };
 
 void TestSettingsPage::cleanup()
@@ -619,6 +630,43 @@ void TestSettingsPage::doubleClickOnlyOnTopCover()
     rig.window->hide();
 }
 
+void TestSettingsPage::longValueShowsFromItsStart_data()
+{
+    QTest::addColumn<int>("row"); // of kBoxes
+    QTest::addColumn<QString>("value");
+    const QString longName = QStringLiteral("第十二届全市职工安全生产知识竞赛决赛暨颁奖典礼");
+    QTest::newRow("contest name, focused") << 0 << longName;
+    QTest::newRow("organiser") << 1
+                               << QStringLiteral("市总工会、市应急管理局、市广播电视台联合主办");
+    QTest::newRow("a size, centred") << 2 << QStringLiteral("3600000000000000");
+    QTest::newRow("a caption, centred") << 12 << QStringLiteral("场外求助一次机会");
+}
+
+// A value longer than its box shows its beginning when the page opens, as
+// the operator reads it: the first character stands at the box's left edge.
+void TestSettingsPage::longValueShowsFromItsStart()
+{
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    ContestFolder folder;
+    writeFixture(folder);
+    QStringList values = kOldValues;
+    values[row] = value;
+    folder.writeText(kSettings, settingsText(values));
+    ConsoleRig rig(folder.path());
+    QVERIFY(showWindow(rig));
+    doubleClickCover(rig);
+    QLineEdit *e = edit(rig, kBoxes[row]);
+    QCOMPARE(e->text(), value);
+    // Painted as on the screen: the box scrolls its text while it paints.
+    e->grab();
+    const int middle = e->height() / 2;
+    QCOMPARE(e->cursorPositionAt(QPoint(3, middle)), 0);
+    // The value is longer than the box: its end is out of view.
+    QVERIFY(e->cursorPositionAt(QPoint(e->width() - 3, middle)) < value.size());
+    rig.window->hide();
+}
+
 // ---------------------------------------------------------------- saves
 
 void TestSettingsPage::basicSaveWritesKeys()
@@ -762,6 +810,106 @@ void TestSettingsPage::basicSaveTrimsBlanks()
     doubleClickCover(rig);
     for (int i = 0; i < 14; ++i)
         QCOMPARE(edit(rig, kBoxes[i])->text(), saved[i]);
+}
+
+void TestSettingsPage::basicSaveKeepsUntouchedValues_data()
+{
+    QTest::addColumn<int>("row"); // of the value holding bytes that GBK cannot decode
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("edited"); // another row typed over, -1 for none
+    const QByteArray bad = QByteArray("\xFF\xFE\xFF") + gbkByteArray(QStringLiteral("竞赛€"));
+    QTest::newRow("contest name, nothing edited") << 0 << bad << -1;
+    QTest::newRow("contest name, the organiser edited") << 0 << bad << 1;
+    QTest::newRow("a lead byte at the end of a size") << 2 << QByteArray("36\xB0") << 5;
+    QTest::newRow("a four-byte GB18030 code in a caption")
+        << 12 << QByteArray("\x81\x30\x81\x30") << 13;
+}
+
+// A value the page cannot show exactly, left as it is, is saved as it was
+// read: it does not stop the other values from being saved.
+void TestSettingsPage::basicSaveKeepsUntouchedValues()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, edited);
+    ContestFolder folder;
+    writeFixture(folder);
+    // The settings file as settingsText writes it, with the bytes in `row`.
+    QStringList marked = kOldValues;
+    marked[row] = QStringLiteral("@");
+    const QByteArray before = gbkByteArray(settingsText(marked)).replace('@', bytes);
+    folder.writeBytes(kSettings, before);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QVERIFY(edit(rig, kBoxes[row])->text().contains(QChar(0xFFFD)));
+    QStringList saved = kOldValues;
+    if (edited >= 0) {
+        saved[edited] = kNewValues[edited];
+        edit(rig, kBoxes[edited])->setText(saved[edited]);
+    }
+    rig.click(QStringLiteral("按钮保存基本设置"));
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    saved[row] = QStringLiteral("@");
+    QCOMPARE(folder.readBytes(kSettings), gbkByteArray(settingsText(saved)).replace('@', bytes));
+}
+
+void TestSettingsPage::noBreakSpaceSavedAsBlank_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written"); // the file, or the key's line in the settings file
+    QTest::newRow("contest name") << "编辑框比赛名称"
+                                  << "按钮保存基本设置" << kSettings << "新的\u00A0竞赛\u00A0"
+                                  << "比赛名称=新的 竞赛\r\n";
+    QTest::newRow("custom button caption") << "编辑框自定义按钮1名称"
+                                           << "按钮保存基本设置" << kSettings << "场外\u00A0求助"
+                                           << "自定义按钮1=场外 求助\r\n";
+    QTest::newRow("rules") << "编辑框比赛规则"
+                           << "按钮保存基本设置" << kRules << "第一条\u00A0规则\n第二条"
+                           << "第一条 规则\r\n第二条";
+    QTest::newRow("contestants") << "编辑框选手"
+                                 << "按钮保存选手" << kContestants
+                                 << "1#王\u00A0小明#一车间#1.jpg#0"
+                                 << "1#王 小明#一车间#1.jpg#0";
+    QTest::newRow("bank") << "编辑框题库"
+                          << "按钮保存题库" << kBank
+                          << "1#客观题#选择题#第一组#10#30#问\u00A0题#答\u00A0案"
+                          << "1#客观题#选择题#第一组#10#30#问 题#答 案";
+}
+
+// A no-break space, as text pasted from a web page brings it, is saved as a
+// plain blank from every box, never refused as a character GBK lacks.
+void TestSettingsPage::noBreakSpaceSavedAsBlank()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QWidget *w = rig.window->control(boxName);
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        line->setText(typed);
+    } else {
+        // Pasted: the text goes in as the clipboard gives it.
+        auto *text = qobject_cast<QPlainTextEdit *>(w);
+        text->selectAll();
+        text->insertPlainText(typed);
+    }
+    rig.click(buttonName);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages[0].text, QStringLiteral("保存成功！"));
+    if (file == kSettings)
+        QVERIFY2(folder.readText(file).contains(written), qPrintable(folder.readText(file)));
+    else
+        QCOMPARE(folder.readText(file), written);
 }
 
 // The fourteen keys go to the settings file in one write: a write that
@@ -1010,8 +1158,9 @@ void TestSettingsPage::contestantsSaveRefillsList()
     rig.click(QStringLiteral("按钮保存选手"));
     QCOMPARE(rig.listItems(QStringLiteral("列表框选手")),
              QStringList({ "7号 甲 70分", "8号 乙 80分" }));
-    QCOMPARE(rig.selection(QStringLiteral("列表框选手")), 1);
-    // The labels change only when the current contestant is shown again.
+    // Y is not among the saved contestants: no item is highlighted, and the
+    // labels keep showing Y.
+    QCOMPARE(rig.selection(QStringLiteral("列表框选手")), -1);
     QCOMPARE(rig.text(QStringLiteral("透明标签选手姓名")), QStringLiteral("Y"));
 }
 
@@ -1318,6 +1467,94 @@ void TestSettingsPage::consoleTakesNoInputUnderPage()
     QVERIFY(page(rig)->isHidden());
     QTest::mouseClick(rules, Qt::LeftButton);
     QVERIFY(rig.isTopOf(QStringLiteral("右图片框比赛规则")));
+    rig.window->hide();
+}
+
+enum class CloseBy { Return, Escape, Space, Mouse };
+
+void TestSettingsPage::realMessageBoxClosesOverPage_data()
+{
+    QTest::addColumn<CloseBy>("closeBy");
+    QTest::newRow("Return") << CloseBy::Return;
+    QTest::newRow("Escape") << CloseBy::Escape;
+    QTest::newRow("Space on its button") << CloseBy::Space;
+    QTest::newRow("a click on its button") << CloseBy::Mouse;
+}
+
+// The program's real message box, opened over the page (the "保存成功！" of a
+// save), takes the operator's key and click: the page keeps the input of the
+// console under it, not that of its own message boxes. A box that took no
+// input would hold the program; here it is closed by force after a while,
+// and the test fails.
+void TestSettingsPage::realMessageBoxClosesOverPage()
+{
+    QFETCH(CloseBy, closeBy);
+    ContestFolder folder;
+    writeFixture(folder);
+    ConsoleRig rig(folder.path());
+    showPage(rig);
+    if (QTest::currentTestFailed())
+        return;
+    QtPlatform real;
+    rig.platform.onMessage
+        = [&](const FakePlatform::Message &m) { real.messageBox(m.text, m.title); };
+
+    QString shownText;
+    bool sent = false; // the key or the click went to the box
+    bool forced = false; // the box stayed open and was closed by force
+    int ticks = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        ++ticks;
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (sent || !box || !box->isVisible() || !box->windowHandle()
+            || !box->windowHandle()->isExposed()) {
+            // 5 s without a box to close, or 2 s since the input went to it.
+            if (modal && (sent ? ticks > 100 : ticks > 250)) {
+                forced = true;
+                if (box)
+                    box->done(QMessageBox::Ok);
+                else
+                    modal->close();
+            }
+            return;
+        }
+        shownText = box->text();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        QWidget *focused = box->focusWidget() ? box->focusWidget() : box;
+        switch (closeBy) {
+        case CloseBy::Return:
+            QTest::keyClick(focused, Qt::Key_Return);
+            break;
+        case CloseBy::Escape:
+            QTest::keyClick(focused, Qt::Key_Escape);
+            break;
+        case CloseBy::Space:
+            ok->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ok, Qt::Key_Space);
+            break;
+        case CloseBy::Mouse:
+            QTest::mouseClick(ok, Qt::LeftButton);
+            break;
+        }
+        sent = true;
+        ticks = 0;
+    });
+    closer.start();
+    QTest::mouseClick(button(rig, "按钮保存基本设置"), Qt::LeftButton);
+    closer.stop();
+
+    QVERIFY2(sent, "no message box was shown");
+    QCOMPARE(shownText, QStringLiteral("保存成功！"));
+    QVERIFY2(!forced, "the message box did not close by the operator's input");
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!page(rig)->isHidden());
+    // The page goes on taking input after the box.
+    QTest::mouseClick(button(rig, "按钮21"), Qt::LeftButton);
+    QVERIFY(page(rig)->isHidden());
     rig.window->hide();
 }
 

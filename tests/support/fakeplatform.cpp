@@ -9,9 +9,9 @@ FakePlatform::FakePlatform(QString dir)
 {
 }
 
-QString FakePlatform::programDirectory()
+std::filesystem::path FakePlatform::programDirectory()
 {
-    return directory;
+    return directory.toStdU16String();
 }
 
 void FakePlatform::messageBox(const QString &text, const QString &title)

@@ -26,7 +26,7 @@ public:
 
     explicit FakePlatform(QString directory);
 
-    QString programDirectory() override;
+    std::filesystem::path programDirectory() override;
     void messageBox(const QString &text, const QString &title) override;
     void pause(int milliseconds) override;
     void playSound(const QString &path) override;
