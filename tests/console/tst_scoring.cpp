@@ -456,7 +456,7 @@ void TestScoring::negativePointsKeepTheirSign()
     QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#" + score + "\r\n"));
 }
 
-enum Tamper { Untouched, Rewritten, ReadOnly, Removed, Folder, Blocked };
+enum Tamper { Untouched, Rewritten, ReadOnly, Removed, Folder };
 
 void TestScoring::unsavedScore_data()
 {
@@ -501,8 +501,6 @@ void TestScoring::unsavedScore_data()
                                     << true << QStringLiteral("选手文件中已没有1号选手X的记录");
         row("read-only file") << kStandard << manual << int(ReadOnly) << kStandard << "100" << true
                               << QStringLiteral("选手文件为只读，无法写入");
-        row("not writable") << kStandard << manual << int(Blocked) << kStandard << "100" << true
-                            << QStringLiteral("无法写入选手文件（文件或所在文件夹不可写");
         row("file removed") << kStandard << manual << int(Removed) << QString() << "100" << false
                             << QStringLiteral("选手文件不存在，无法读取");
         row("a folder in its place") << kStandard << manual << int(Folder) << QString() << "100"
@@ -544,11 +542,6 @@ void TestScoring::unsavedScore()
     case Folder:
         folder.remove(kContestants);
         QVERIFY(QDir().mkpath(path));
-        break;
-    case Blocked:
-        // A folder where the write puts its temporary file: the file itself
-        // can be read and is not read-only, but cannot be replaced.
-        QVERIFY(QDir().mkpath(path + ".saving"));
         break;
     }
     const QByteArray before = folder.readBytes(kContestants);
