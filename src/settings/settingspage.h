@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/picturebox.h"
+#include "model/fileio.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,9 +24,10 @@ class Console;
 // settings, the rules, the contestants and the question bank for editing,
 // saves them and has the console catch up. It exists so that the operator
 // can prepare a contest without leaving the program. Beyond the texts of
-// its controls it keeps only what the three file boxes showed at opening
-// and the bytes read for them, so that an untouched box saves its file
-// unchanged.
+// its controls it keeps only what the three file boxes showed at opening,
+// the bytes read for them and whether their files could be read, so that an
+// untouched box saves its file unchanged and a box whose file could not be
+// read never overwrites it.
 class SettingsPage : public QObject
 {
     Q_OBJECT
@@ -56,11 +58,13 @@ protected:
 
 private:
     // What a file box showed when the page opened, and the bytes it came
-    // from: a box still showing that text saves those bytes unchanged.
+    // from: a box still showing that text saves those bytes unchanged. A box
+    // whose file was there but could not be read saves nothing.
     struct FileBoxOrigin
     {
         QString shown;
         std::string bytes;
+        FileFault readFault = FileFault::None;
     };
 
     void build();
@@ -68,8 +72,10 @@ private:
     bool edited(const char *boxName) const;
     // The bytes a file box saves: the file's bytes as read when it is
     // untouched, else its text as a data file holds it; nullopt, after
-    // telling the operator, when GBK cannot hold the text.
-    std::optional<std::string> fileBoxBytes(const char *boxName, const char *label);
+    // telling the operator, when GBK cannot hold the text or when the file
+    // was there but could not be read as the page opened.
+    std::optional<std::string> fileBoxBytes(const char *boxName, const char *label,
+                                            const std::filesystem::path &file);
     void moveFocus(bool forward);
     QLineEdit *lineEdit(const char *name) const;
     QPlainTextEdit *textBox(const char *name) const;
@@ -79,8 +85,10 @@ private:
     // nullopt, after telling the operator, when GBK cannot hold it.
     std::optional<std::string> fileBytes(const QString &text, const char *label);
     void refuseLineBreak(const char *label);
-    // A write that failed: which file, where it lies, and what was not done.
-    void reportWriteFailure(const std::filesystem::path &file, const QString &outcome);
+    // A save that failed: which file, why, where it lies, and what was not
+    // done.
+    void reportFileFailure(const std::filesystem::path &file, const FileWrite &failure,
+                           const QString &outcome);
     // After a successful write: the busy caption while the console catches
     // up, then the rest caption and the message.
     void catchUp(QPushButton *button, void (Console::*routine)());
