@@ -621,10 +621,8 @@ void TestScoring::scoreFileFault()
     if (asNobody || tamper == DiskFull)
         QSKIP("tried with POSIX rights and a file size limit");
 #endif
-    if (asNobody && runningAsRoot()) {
-        rerunAsNobody();
+    if (asNobody && rerunAsNobody())
         return;
-    }
 
     ContestFolder folder;
     folder.writeStandardContest();

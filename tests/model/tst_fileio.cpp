@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1244,10 +1244,8 @@ void TestSettingsPage::unreadFileIsNeverOverwritten()
     if (present)
         QSKIP("an unreadable file is made with POSIX rights");
 #endif
-    if (present && runningAsRoot()) {
-        rerunAsNobody();
+    if (present && rerunAsNobody())
         return;
-    }
     ContestFolder folder;
     writeFixture(folder);
     const QString path = folder.file(file);
@@ -1374,10 +1372,8 @@ void TestSettingsPage::saveNamesTheCause()
     if (asNobody || Cause(cause) == Cause::DiskFull)
         QSKIP("tried with POSIX rights and a file size limit");
 #endif
-    if (asNobody && runningAsRoot()) {
-        rerunAsNobody();
+    if (asNobody && rerunAsNobody())
         return;
-    }
     ContestFolder folder;
     writeFixture(folder);
     const QString path = folder.file(file);

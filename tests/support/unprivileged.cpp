@@ -53,8 +53,10 @@ NobodyRun runAsNobody(const QString &program, const QStringList &arguments,
     return run;
 }
 
-void rerunAsNobody()
+bool rerunAsNobody()
 {
+    if (!runningAsRoot())
+        return false;
     const QString function = QString::fromUtf8(QTest::currentTestFunction());
     QString which = function;
     if (const char *tag = QTest::currentDataTag(); tag && *tag)
@@ -62,14 +64,14 @@ void rerunAsNobody()
     const NobodyRun run = runAsNobody(QCoreApplication::applicationFilePath(), { which });
     if (!run.started && run.output.isEmpty()) {
         QTest::qSkip("needs setpriv to run the case as the user nobody", __FILE__, __LINE__);
-        return;
+        return true;
     }
     // What the copy said of the one case it ran.
     auto said = [&](const char *outcome) {
-        return QRegularExpression(QStringLiteral("^%1 *: [^ ]+::%2\\(")
-                                      .arg(QLatin1String(outcome),
-                                           QRegularExpression::escape(function)),
-                                  QRegularExpression::MultilineOption)
+        return QRegularExpression(
+                   QStringLiteral("^%1 *: [^ ]+::%2\\(")
+                       .arg(QLatin1String(outcome), QRegularExpression::escape(function)),
+                   QRegularExpression::MultilineOption)
             .match(run.output)
             .hasMatch();
     };
@@ -80,6 +82,7 @@ void rerunAsNobody()
         const QByteArray told = ("the case failed when run as nobody:\n" + run.output).toUtf8();
         QTest::qFail(told.constData(), __FILE__, __LINE__);
     }
+    return true;
 }
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes)

@@ -29,11 +29,13 @@ struct NobodyRun
 NobodyRun runAsNobody(const QString &program, const QStringList &arguments,
                       const QProcessEnvironment &extra = {});
 
-// Runs the current test function on its current data row again, in a copy
-// of this test executable as nobody, and fails the current test with the
-// copy's output when that run fails; skips it when setpriv is missing. The
-// caller returns right after: the copy has done the row.
-void rerunAsNobody();
+// For a row that needs a user without root's rights: when this process is
+// root, runs the current test function on its current data row again in a
+// copy of this test executable as nobody, fails the current test with the
+// copy's output when that run fails (skips it when setpriv is missing), and
+// returns true: the caller returns at once. Returns false when this process
+// is no root, so the caller runs the row itself.
+bool rerunAsNobody();
 
 // While it lives, no file this process writes may grow beyond a number of
 // bytes: a write past it fails (EFBIG), as a write to a full disk does.
