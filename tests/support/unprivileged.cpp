@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -31,11 +34,25 @@ NobodyRun runAsNobody(const QString &program, const QStringList &arguments,
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (setpriv.isEmpty())
         return run;
+    // Root's own folders are closed to nobody: what the toolkit keeps in a
+    // home and a runtime folder goes to folders of the copy's own, which go
+    // when it is done.
+    QTemporaryDir home;
+    const QString runtime = home.path() + QStringLiteral("/runtime");
+    if (!home.isValid() || !QDir().mkdir(runtime)
+        || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return run;
+#ifdef Q_OS_UNIX
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return run;
+    for (const QString &folder : { home.path(), runtime })
+        if (::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+            return run;
+#endif
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Root's own folders are closed to nobody; what the toolkit keeps in
-    // them goes to the temporary folder instead.
-    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(extra);
     QProcess process;
     process.setProcessEnvironment(environment);
