@@ -180,7 +180,8 @@ FileFault mayWrite(const fs::path &file)
     return FileFault::None;
 }
 
-// A name for a temporary file beside the target that no one can guess.
+// A fresh name for a temporary file beside the target: planting something
+// at it beforehand is guesswork, and the exclusive create catches the rest.
 fs::path temporaryName(const fs::path &target)
 {
     static thread_local std::mt19937_64 random = [] {
