@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The file-level calls: a refused write leaves the file alone, an
     // accepted one writes exactly withIniKey's text and reads back.
     const std::filesystem::path file = scratchFile();
-    check(writeWholeFile(file, text), "cannot write the scratch file");
+    check(bool(writeWholeFile(file, text)), "cannot write the scratch file");
     const bool wrote = writeIniKey(file, section, key, value);
     const std::string onDisk = readFileText(file);
     if (refused(section, key, value)) {

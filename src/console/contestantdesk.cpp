@@ -184,17 +184,23 @@ void ContestantDesk::deductClicked()
 
 void ContestantDesk::confirmClicked()
 {
-    // A prepared change is applied once: a further confirmation, or one after
-    // another position was made current or the score was typed, does nothing.
+    // A prepared change is applied once it is in the file: a further
+    // confirmation, or one after another position was made current or the
+    // score was typed, does nothing. A change the file could not take stays
+    // prepared, so that a confirmation once the file is mended saves it.
     dropMovedScoreChange();
     if (!m_state.pendingScoreChangeFor)
         return;
-    m_state.pendingScoreChangeFor.reset();
-    m_state.contestantScore = applyPoints(m_state.contestantScore, m_state.questionPoints,
-                                          m_state.scoreMode == ScoreMode::Add);
+    // The points go onto the score the change was prepared from, which is
+    // what the file still holds after a failed write-back.
+    const std::int32_t preparedFrom
+        = textToInt(lineField(m_state.oldContestantLine, ContestantField::Score));
+    m_state.contestantScore
+        = applyPoints(preparedFrom, m_state.questionPoints, m_state.scoreMode == ScoreMode::Add);
     showScore(m_state.contestantScore, ScoreBox::Rewrite);
     m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
-    writeBackScore();
+    if (writeBackScore())
+        m_state.pendingScoreChangeFor.reset();
 }
 
 void ContestantDesk::manualScoreClicked()
@@ -215,35 +221,23 @@ void ContestantDesk::manualScoreClicked()
     writeBackScore();
 }
 
-QString ContestantDesk::scoreFileFailure(const QString &why) const
+QString ContestantDesk::scoreFileFailure(std::int32_t score, const QString &why,
+                                         FileFault fault) const
 {
-    return QStringLiteral("分数未保存！") + why + QStringLiteral("\n文件：")
-        + displayPath(m_context.files().contestantsFile());
+    QString text
+        = QStringLiteral("分数未保存！%1号选手%2的新分数 %3 没有存入选手文件：")
+              .arg(shown(m_state.contestantNumber), shown(m_state.contestantName), decimal(score))
+        + why;
+    // A file that could not be read or written is the operator's to mend;
+    // the score is then saved as the message says.
+    if (fault != FileFault::None)
+        text += m_state.pendingScoreChangeFor
+            ? QStringLiteral("排除问题后再按一次“确认分数”即可保存。")
+            : QStringLiteral("排除问题后请再次手动改分。");
+    return text + QStringLiteral("\n文件：") + displayPath(m_context.files().contestantsFile());
 }
 
 namespace {
-
-// Why the contestants file could not be read, as the operator can check it.
-QString unreadableReason(const std::filesystem::path &file)
-{
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status))
-        return QStringLiteral("选手文件不存在，无法读取。");
-    if (std::filesystem::is_directory(status))
-        return QStringLiteral("选手文件的位置是一个文件夹，无法读取。");
-    return QStringLiteral("无法读取选手文件（没有读取权限或读取出错）。");
-}
-
-// Why the contestants file could not be replaced.
-QString unwritableReason(const std::filesystem::path &file)
-{
-    std::error_code ec;
-    const std::filesystem::perms perms = std::filesystem::status(file, ec).permissions();
-    if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
-        return QStringLiteral("选手文件为只读，无法写入。");
-    return QStringLiteral("无法写入选手文件（文件或所在文件夹不可写，或磁盘已满）。");
-}
 
 // A contestants file without a single contestant line.
 const QString kNoContestants = QStringLiteral("选手文件中没有任何选手（文件是空的或只有空行），"
@@ -279,16 +273,20 @@ QString missingLineReason(const MissingLine &found, const QString &contestant)
 
 } // namespace
 
-void ContestantDesk::writeBackScore()
+bool ContestantDesk::writeBackScore()
 {
     const ContestFiles f = m_context.files();
     const std::filesystem::path file = f.contestantsFile();
     const std::int32_t scoreBefore
         = textToInt(lineField(m_state.oldContestantLine, ContestantField::Score));
+    const std::int32_t wanted = m_state.contestantScore;
     const FileRead read = readWholeFile(file);
     QString failure;
     if (!read.ok) {
-        failure = scoreFileFailure(unreadableReason(file));
+        failure = scoreFileFailure(wanted,
+                                   QStringLiteral("无法读取选手文件（%1）。")
+                                       .arg(fileFaultText(read.fault, FileStep::Read)),
+                                   read.fault);
     } else {
         m_state.contestantsFileText = read.bytes;
         ScoreReplacement replacement;
@@ -301,15 +299,20 @@ void ContestantDesk::writeBackScore()
             const QString contestant = shown(m_state.contestantNumber) + QStringLiteral("号选手")
                 + shown(m_state.contestantName);
             failure = scoreFileFailure(
+                wanted,
                 splitRecordLines(m_state.contestantsFileText).empty()
                     ? kNoContestants
                     : missingLineReason(
                         classifyMissingLine(
                             m_state.contestantsFileText, m_state.oldContestantLine,
                             std::size_t(std::max(m_state.currentContestantIndex, 0))),
-                        contestant));
-        } else if (!writeWholeFile(file, replacement.text)) {
-            failure = scoreFileFailure(unwritableReason(file));
+                        contestant),
+                FileFault::None);
+        } else if (const FileWrite written = writeWholeFile(file, replacement.text); !written) {
+            failure = scoreFileFailure(wanted,
+                                       QStringLiteral("无法写入选手文件（%1）。")
+                                           .arg(fileFaultText(written.fault, FileStep::Write)),
+                                       written.fault);
         }
         m_state.contestantsFileText.clear();
     }
@@ -338,6 +341,7 @@ void ContestantDesk::writeBackScore()
     showScore(held, ScoreBox::Rewrite);
     if (!failure.isEmpty())
         m_platform.messageBox(failure, kMessageTitle);
+    return failure.isEmpty();
 }
 
 } // namespace orlenza

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fileio.h"
+
 #include <QChar>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct ConsoleContext;
 // the write-back of every score change into the contestants file, with a
 // plain message when the file cannot take it. A change prepared with "加分" or
 // "扣分" belongs to the list position it was prepared for and is confirmed
-// once.
+// once it is in the file.
 class ContestantDesk
 {
 public:
@@ -35,7 +37,9 @@ public:
     void deductClicked();
     void confirmClicked();
     void manualScoreClicked();
-    void writeBackScore();
+    // Returns whether the file now holds the score; when not, the operator
+    // has been told why.
+    bool writeBackScore();
 
     // Drops a prepared change once the current position is no longer the one
     // it was prepared for.
@@ -56,7 +60,9 @@ private:
     std::string currentContestantLine(std::int32_t score) const;
     // "加分" and "扣分": note the line, show the sum to be made, set the mode.
     void prepareScoreChange(ScoreMode mode, QChar sign);
-    QString scoreFileFailure(const QString &why) const;
+    // The message for a score that did not reach the file: whose, which
+    // score, why, and, for a file fault, how it is saved once mended.
+    QString scoreFileFailure(std::int32_t score, const QString &why, FileFault fault) const;
 
     ConsoleContext &m_context;
     ContestState &m_state;

@@ -50,9 +50,9 @@ struct ContestState
     std::string contestantsFileText;
     std::int32_t scoreMode = 0; // 1 adds, anything else deducts
 
-    // While a "加分"/"扣分" change waits for its one confirmation: the
-    // currentContestantIndex it was prepared for, the only list position it
-    // belongs to.
+    // While a "加分"/"扣分" change waits for the confirmation that puts it in
+    // the file: the currentContestantIndex it was prepared for, the only list
+    // position it belongs to.
     std::optional<std::int32_t> pendingScoreChangeFor;
 };
 

@@ -213,25 +213,25 @@ bool writable(const IniKeyWrite &w)
 bool writeIniKey(const std::filesystem::path &file, const std::string &section,
                  const std::string &key, const std::string &value)
 {
-    return writeIniKeys(file, { { section, key, value } });
+    return bool(writeIniKeys(file, { { section, key, value } }));
 }
 
-bool writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes)
+FileWrite writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes)
 {
     for (const IniKeyWrite &w : writes)
         if (!writable(w))
-            return false;
-    std::error_code ec;
+            return { FileFault::Other, FileStep::Write };
     std::string text;
-    if (std::filesystem::exists(file, ec)) {
-        FileRead read = readWholeFile(file);
-        if (!read.ok)
-            return false; // never replace a file whose content we could not see
+    FileRead read = readWholeFile(file);
+    if (read.ok) {
         text = std::move(read.bytes);
+    } else if (read.fault != FileFault::FileMissing && read.fault != FileFault::FolderMissing) {
+        // Never replace a file whose content we could not see.
+        return { read.fault, FileStep::Read };
     }
     const std::string updated = withIniKeys(text, writes);
     if (updated == text)
-        return true;
+        return {};
     return writeWholeFile(file, updated);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fileio.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,8 +54,10 @@ bool writeIniKey(const std::filesystem::path &file, const std::string &section,
 
 // Writes several keys, in order, with one atomic replacement of the file: it
 // then holds the bytes that writeIniKey would leave after each key in turn.
-// All or nothing: false, with the file as it was, when writeIniKey would
-// refuse any one of the keys, or when the file cannot be read or written.
-bool writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes);
+// All or nothing: a failure, with the file as it was, when writeIniKey would
+// refuse any one of the keys (FileFault::Other), when the file exists but
+// cannot be read (the read's fault, FileStep::Read), or when it cannot be
+// written.
+FileWrite writeIniKeys(const std::filesystem::path &file, const std::vector<IniKeyWrite> &writes);
 
 } // namespace orlenza

@@ -161,7 +161,9 @@ void SettingsPage::fillFileBox(const char *boxName, const std::filesystem::path 
 {
     QPlainTextEdit *box = textBox(boxName);
     FileBoxOrigin origin;
-    origin.bytes = readFileText(file);
+    FileRead read = readWholeFile(file);
+    origin.bytes = std::move(read.bytes);
+    origin.readFault = read.fault;
     box->setPlainText(shown(origin.bytes));
     // What the box gives back, which need not be the text it was given.
     origin.shown = box->toPlainText();
@@ -250,10 +252,28 @@ void SettingsPage::moveFocus(bool forward)
 
 // ------------------------------------------------------------------ saves
 
-std::optional<std::string> SettingsPage::fileBoxBytes(const char *boxName, const char *label)
+std::optional<std::string> SettingsPage::fileBoxBytes(const char *boxName, const char *label,
+                                                      const std::filesystem::path &file)
 {
-    if (!edited(boxName))
-        return m_origins.at(boxName).bytes;
+    const auto origin = m_origins.find(boxName);
+    if (origin != m_origins.end()) {
+        // A file that is not there may be created; one that is there but
+        // could not be read would lose what the box never showed.
+        const FileFault fault = origin->second.readFault;
+        if (fault != FileFault::None && fault != FileFault::FileMissing
+            && fault != FileFault::FolderMissing) {
+            m_console.platform().messageBox(
+                QStringLiteral("保存失败！设置页打开时无法读取文件“%1”（%2），框中显示的不是"
+                               "它的内容。为免丢失文件中原有的内容，本次未保存，该文件保持原样，"
+                               "未作任何改动：\n%3\n请排除问题后关闭并重新打开设置页，再保存。")
+                    .arg(displayPath(file.filename()), fileFaultText(fault, FileStep::Read),
+                         nativePath(file)),
+                kMessageTitle);
+            return std::nullopt;
+        }
+        if (!edited(boxName))
+            return origin->second.bytes;
+    }
     return fileBytes(textBox(boxName)->toPlainText(), label);
 }
 
@@ -278,13 +298,17 @@ void SettingsPage::refuseLineBreak(const char *label)
         kMessageTitle);
 }
 
-void SettingsPage::reportWriteFailure(const std::filesystem::path &file, const QString &outcome)
+void SettingsPage::reportFileFailure(const std::filesystem::path &file, const FileWrite &failure,
+                                     const QString &outcome)
 {
-    m_console.platform().messageBox(
-        QStringLiteral(
-            "保存失败！无法写入文件“%1”（文件可能为只读，或所在的文件夹不存在）：\n%2\n%3")
-            .arg(displayPath(file.filename()), nativePath(file), outcome),
-        kMessageTitle);
+    const QString text = failure.step == FileStep::Read
+        ? QStringLiteral(
+            "保存失败！无法读取文件“%1”（%2），为免丢失其中的内容，没有改写它：\n%3\n%4")
+        : QStringLiteral("保存失败！无法写入文件“%1”（%2）：\n%3\n%4");
+    m_console.platform().messageBox(text.arg(displayPath(file.filename()),
+                                             fileFaultText(failure.fault, failure.step),
+                                             nativePath(file), outcome),
+                                    kMessageTitle);
 }
 
 void SettingsPage::catchUp(QPushButton *saveButton, void (Console::*routine)())
@@ -325,21 +349,23 @@ void SettingsPage::saveBasicSettings()
     // untouched rules text keeps its bytes exactly.
     std::optional<std::string> rules;
     if (edited(names::kRulesBox)) {
-        rules = fileBoxBytes(names::kRulesBox, "比赛规则");
+        rules = fileBoxBytes(names::kRulesBox, "比赛规则", files.rulesFile());
         if (!rules)
             return;
     }
 
     // The fourteen keys in one replacement of the file: all of them or none.
-    if (!writeIniKeys(files.settingsFile(), writes)) {
-        reportWriteFailure(files.settingsFile(), kSettingsUnchanged);
+    if (const FileWrite written = writeIniKeys(files.settingsFile(), writes); !written) {
+        reportFileFailure(files.settingsFile(), written, kSettingsUnchanged);
         return;
     }
-    if (rules && !writeWholeFile(files.rulesFile(), *rules)) {
-        reportWriteFailure(
-            files.rulesFile(),
-            QStringLiteral("以上基本设置已写入设置文件，比赛规则未能保存，数据未重新载入。"));
-        return;
+    if (rules) {
+        if (const FileWrite written = writeWholeFile(files.rulesFile(), *rules); !written) {
+            reportFileFailure(
+                files.rulesFile(), written,
+                QStringLiteral("以上基本设置已写入设置文件，比赛规则未能保存，数据未重新载入。"));
+            return;
+        }
     }
     catchUp(button(names::kSaveBasicButton), &Console::loadContestData);
 }
@@ -348,11 +374,11 @@ void SettingsPage::saveFileBox(const char *boxName, const char *boxLabel,
                                const std::filesystem::path &file, const char *buttonName,
                                void (Console::*refresh)())
 {
-    const std::optional<std::string> bytes = fileBoxBytes(boxName, boxLabel);
+    const std::optional<std::string> bytes = fileBoxBytes(boxName, boxLabel, file);
     if (!bytes)
         return;
-    if (!writeWholeFile(file, *bytes)) {
-        reportWriteFailure(file, kFileUnchanged);
+    if (const FileWrite written = writeWholeFile(file, *bytes); !written) {
+        reportFileFailure(file, written, kFileUnchanged);
         return;
     }
     catchUp(button(buttonName), refresh);

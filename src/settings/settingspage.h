@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/fileio.h"
 #include "ui/picturebox.h"
 
 #include <QObject>
@@ -23,9 +24,10 @@ class Console;
 // settings, the rules, the contestants and the question bank for editing,
 // saves them and has the console catch up. It exists so that the operator
 // can prepare a contest without leaving the program. Beyond the texts of
-// its controls it keeps only what its boxes showed at opening and the bytes
-// read for them, so that an untouched box saves its file or value
-// unchanged.
+// its controls it keeps only what its boxes showed at opening, the bytes
+// read for them and whether the files could be read, so that an untouched
+// box saves its file or value unchanged and a box whose file could not be
+// read never overwrites it.
 class SettingsPage : public QObject
 {
     Q_OBJECT
@@ -56,25 +58,33 @@ protected:
 
 private:
     // What a file box showed when the page opened, and the bytes it came
-    // from: a box still showing that text saves those bytes unchanged.
+    // from: a box still showing that text saves those bytes unchanged. A box
+    // whose file was there but could not be read saves nothing.
     struct FileBoxOrigin
     {
         QString shown;
         std::string bytes;
+        FileFault readFault = FileFault::None;
     };
 
     // The same for a single-line box and its value in the settings file: a
     // value still shown as it was saves its bytes as read (bytes that GBK
     // cannot decode included).
-    using ValueOrigin = FileBoxOrigin;
+    struct ValueOrigin
+    {
+        QString shown;
+        std::string bytes;
+    };
 
     void build();
     void fillFileBox(const char *boxName, const std::filesystem::path &file);
     bool edited(const char *boxName) const;
     // The bytes a file box saves: the file's bytes as read when it is
     // untouched, else its text as a data file holds it; nullopt, after
-    // telling the operator, when GBK cannot hold the text.
-    std::optional<std::string> fileBoxBytes(const char *boxName, const char *label);
+    // telling the operator, when GBK cannot hold the text or when the file
+    // was there but could not be read as the page opened.
+    std::optional<std::string> fileBoxBytes(const char *boxName, const char *label,
+                                            const std::filesystem::path &file);
     void moveFocus(bool forward);
     QLineEdit *lineEdit(const char *name) const;
     QPlainTextEdit *textBox(const char *name) const;
@@ -84,8 +94,10 @@ private:
     // nullopt, after telling the operator, when GBK cannot hold it.
     std::optional<std::string> fileBytes(const QString &text, const char *label);
     void refuseLineBreak(const char *label);
-    // A write that failed: which file, where it lies, and what was not done.
-    void reportWriteFailure(const std::filesystem::path &file, const QString &outcome);
+    // A save that failed: which file, why, where it lies, and what was not
+    // done.
+    void reportFileFailure(const std::filesystem::path &file, const FileWrite &failure,
+                           const QString &outcome);
     // After a successful write: the busy caption while the console catches
     // up, then the rest caption and the message.
     void catchUp(QPushButton *button, void (Console::*routine)());

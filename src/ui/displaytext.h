@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fileio.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,5 +29,9 @@ QString displayPath(const std::filesystem::path &path);
 
 // A path as the operator's system writes it (native separators).
 QString nativePath(const std::filesystem::path &path);
+
+// Why a file could not be read or written, in the operator's words: the one
+// wording of every message about a data file.
+QString fileFaultText(FileFault fault, FileStep step);
 
 } // namespace orlenza

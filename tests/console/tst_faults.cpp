@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <chrono>
@@ -274,7 +275,10 @@ void TestFaults::killedWriterNeverTearsContestants()
     QRandomGenerator random(20240607); // fixed: a failure can be replayed
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kWriterLoopVariable), folder.path());
-    const QString temporaryName = QStringLiteral("选手.txt.saving");
+    // A write's temporary file, named afresh for each write: a kill in the
+    // middle of one leaves it behind.
+    const QRegularExpression temporaryName(
+        QStringLiteral("^选手\\.txt\\.[A-Za-z0-9]{8}\\.saving$"));
     int leftovers = 0;
     int versions[2] = { 0, 0 };
     for (int round = 0; round < 200; ++round) {
@@ -294,22 +298,25 @@ void TestFaults::killedWriterNeverTearsContestants()
                  qPrintable(
                      QStringLiteral("round %1: torn file of %2 bytes").arg(round).arg(now.size())));
         ++versions[now == large ? 1 : 0];
-        // Nothing else may appear in the data folder; the one temporary name
-        // is not a file the program reads.
+        // Nothing else may appear in the data folder; a temporary file is not
+        // a file the program reads.
         QStringList files
             = QDir(folder.file(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden);
         files.removeAll(QStringLiteral("选手.txt"));
-        if (files.removeAll(temporaryName) > 0)
-            ++leftovers;
+        leftovers = int(files.size());
+        files.removeIf([&](const QString &name) { return temporaryName.match(name).hasMatch(); });
         QVERIFY2(files.isEmpty(), qPrintable(files.join(u' ')));
     }
-    qInfo("killed writer: %d times the small file, %d times the large one, %d leftover %s",
-          versions[0], versions[1], leftovers, qPrintable(temporaryName));
+    qInfo("killed writer: %d times the small file, %d times the large one, %d temporary files "
+          "left",
+          versions[0], versions[1], leftovers);
     // Kills landed both between writes and in the middle of one.
     QVERIFY(versions[0] > 0 && versions[1] > 0);
 
     // After the last kill the console starts on the file and writes a score
-    // back, a leftover temporary file or not.
+    // back, leftover temporary files or not, and leaves none of its own.
+    const QStringList left
+        = QDir(folder.file(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden);
     ConsoleRig rig(folder.path());
     QCOMPARE(rig.listItems(QStringLiteral("列表框选手")).size(),
              folder.readBytes(kContestants) == large ? 1500 : 60);
@@ -317,7 +324,7 @@ void TestFaults::killedWriterNeverTearsContestants()
     rig.click(QStringLiteral("按钮13"));
     QVERIFY(rig.platform.messages.isEmpty());
     QVERIFY(folder.readBytes(kContestants).contains(".jpg#77"));
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("data/") + temporaryName)));
+    QCOMPARE(QDir(folder.file(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden), left);
 }
 
 void TestFaults::roundOnBadFolder_data()

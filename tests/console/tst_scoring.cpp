@@ -1,4 +1,5 @@
 #include "support/contestrig.h"
+#include "support/unprivileged.h"
 #include "ui/listbox.h"
 #include "ui/transparentlabel.h"
 
@@ -7,7 +8,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace orlenza;
 using namespace orlenza::test;
@@ -120,6 +125,8 @@ private slots:
     void unsavedScore();
     void noContestantsToScore_data();
     void noContestantsToScore();
+    void scoreFileFault_data();
+    void scoreFileFault();
     void manualScore_data();
     void manualScore();
     void manualScoreNotANumber_data();
@@ -458,7 +465,7 @@ void TestScoring::negativePointsKeepTheirSign()
     QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#" + score + "\r\n"));
 }
 
-enum Tamper { Untouched, Rewritten, ReadOnly, Removed, Folder, Blocked };
+enum Tamper { Untouched, Rewritten };
 
 void TestScoring::unsavedScore_data()
 {
@@ -501,14 +508,6 @@ void TestScoring::unsavedScore_data()
                                                  "（文件中的分数为 105");
         row("line removed outside") << kStandard << manual << int(Rewritten) << others << "100"
                                     << true << QStringLiteral("选手文件中已没有1号选手X的记录");
-        row("read-only file") << kStandard << manual << int(ReadOnly) << kStandard << "100" << true
-                              << QStringLiteral("选手文件为只读，无法写入");
-        row("not writable") << kStandard << manual << int(Blocked) << kStandard << "100" << true
-                            << QStringLiteral("无法写入选手文件（文件或所在文件夹不可写");
-        row("file removed") << kStandard << manual << int(Removed) << QString() << "100" << false
-                            << QStringLiteral("选手文件不存在，无法读取");
-        row("a folder in its place") << kStandard << manual << int(Folder) << QString() << "100"
-                                     << true << QStringLiteral("是一个文件夹，无法读取");
     }
 }
 
@@ -532,27 +531,8 @@ void TestScoring::unsavedScore()
         rig.click("按钮14");
 
     const QString path = folder.file(kContestants);
-    switch (tamper) {
-    case Rewritten:
+    if (tamper == Rewritten)
         folder.writeText(kContestants, outside);
-        break;
-    case ReadOnly:
-        QVERIFY(
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        break;
-    case Removed:
-        folder.remove(kContestants);
-        break;
-    case Folder:
-        folder.remove(kContestants);
-        QVERIFY(QDir().mkpath(path));
-        break;
-    case Blocked:
-        // A folder where the write puts its temporary file: the file itself
-        // can be read and is not read-only, but cannot be replaced.
-        QVERIFY(QDir().mkpath(path + ".saving"));
-        break;
-    }
     const QByteArray before = folder.readBytes(kContestants);
 
     if (manual) {
@@ -578,10 +558,179 @@ void TestScoring::unsavedScore()
     QCOMPARE(QFile::exists(path), exists);
     QCOMPARE(folder.readBytes(kContestants), before);
     QCOMPARE(leftovers(folder), QStringList());
-    if (tamper == ReadOnly) {
-        QCOMPARE(QFile::permissions(path) & QFile::WriteOwner, QFile::Permissions());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+enum FileTamper {
+    FileRemoved,
+    FolderInPlace,
+    FileClosedToReading,
+    FolderClosedToReading,
+    ReadOnlyFile,
+    FolderClosedToWriting,
+    DiskFull,
+};
+
+void TestScoring::scoreFileFault_data()
+{
+    QTest::addColumn<bool>("manual"); // 手动改分 150 instead of 加分 10 + 确认分数
+    QTest::addColumn<int>("tamper"); // what happens to the file before the click
+    QTest::addColumn<bool>("asNobody"); // made by a user without the right
+    QTest::addColumn<QString>("reason"); // what the message says went wrong
+
+    const QString unreadable = QStringLiteral("无法读取选手文件（%1）。");
+    const QString unwritable = QStringLiteral("无法写入选手文件（%1）。");
+    struct Case
+    {
+        const char *tag;
+        FileTamper tamper;
+        bool asNobody;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "file removed", FileRemoved, false, unreadable.arg(QStringLiteral("文件不存在")) },
+        { "a folder in its place", FolderInPlace, false,
+          unreadable.arg(
+              QStringLiteral("这个位置是一个文件夹（或其他不是普通文件的东西），不是文件")) },
+        { "nobody: file closed to reading", FileClosedToReading, true,
+          unreadable.arg(QStringLiteral("没有读取这个文件的权限")) },
+        { "nobody: folder closed", FolderClosedToReading, true,
+          unreadable.arg(QStringLiteral("没有打开它所在文件夹的权限")) },
+        { "read-only file", ReadOnlyFile, false,
+          unwritable.arg(QStringLiteral("文件为只读，或当前用户没有写入它的权限")) },
+        { "nobody: folder closed to writing", FolderClosedToWriting, true,
+          unwritable.arg(QStringLiteral("不能在它所在的文件夹中写入：当前用户没有这个文件夹的"
+                                        "写入权限，或磁盘为只读")) },
+        { "disk full", DiskFull, false,
+          unwritable.arg(QStringLiteral("磁盘空间不足：磁盘已满，或文件超过了允许的大小")) },
+    };
+    for (const bool manual : { false, true })
+        for (const Case &c : cases)
+            QTest::addRow("%s%s", manual ? "manual: " : "confirm: ", c.tag)
+                << manual << int(c.tamper) << c.asNobody << c.reason;
+}
+
+// A file the score cannot reach is told by its cause, with whose score was
+// not saved and where the file lies; the screens keep what the file holds,
+// and a prepared change stays prepared: once the file is mended, "确认分数"
+// saves it, once.
+void TestScoring::scoreFileFault()
+{
+    QFETCH(bool, manual);
+    QFETCH(int, tamper);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, reason);
+#ifndef Q_OS_UNIX
+    if (asNobody || tamper == DiskFull)
+        QSKIP("tried with POSIX rights and a file size limit");
+#endif
+    if (asNobody && rerunAsNobody())
+        return;
+
+    ContestFolder folder;
+    folder.writeStandardContest();
+    const QString path = folder.file(kContestants);
+    const QString data = folder.file("data");
+    // Puts the file right again, also when the test stops early.
+    std::function<void()> mend;
+    const auto mendAtEnd = qScopeGuard([&] {
+        if (mend)
+            mend();
+    });
+    ConsoleRig rig(folder.path());
+    drawQuestion(rig, 0, 1); // 10 points
+    if (!manual)
+        rig.click("按钮14");
+    const QByteArray before = folder.readBytes(kContestants);
+
+    const auto setMode = [](const QString &file, QFile::Permissions mode) {
+        QVERIFY(QFile::setPermissions(file, mode));
+    };
+    const QFile::Permissions plain
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions open = plain | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    switch (FileTamper(tamper)) {
+    case FileRemoved:
+        folder.remove(kContestants);
+        mend = [&] { folder.writeBytes(kContestants, before); };
+        break;
+    case FolderInPlace:
+        folder.remove(kContestants);
+        QVERIFY(QDir().mkpath(path));
+        mend = [&] {
+            QDir().rmdir(path);
+            folder.writeBytes(kContestants, before);
+        };
+        break;
+    case FileClosedToReading:
+        setMode(path, QFile::WriteOwner);
+        mend = [&] { setMode(path, plain); };
+        break;
+    case FolderClosedToReading:
+        setMode(data, QFile::ReadOwner | QFile::WriteOwner);
+        mend = [&] { setMode(data, open); };
+        break;
+    case ReadOnlyFile:
+        setMode(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        mend = [&] { setMode(path, plain); };
+        break;
+    case FolderClosedToWriting:
+        setMode(data, open & ~QFile::Permissions(QFile::WriteOwner));
+        mend = [&] { setMode(data, open); };
+        break;
+    case DiskFull:
+        break; // the limit lasts for the click only
     }
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (tamper == DiskFull)
+            limit.emplace(16);
+        if (manual) {
+            typeScore(rig, "150");
+            rig.click("按钮13");
+        } else {
+            rig.click("按钮15");
+        }
+    }
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const FakePlatform::Message told = rig.platform.messages[0];
+    QCOMPARE(told.title, QStringLiteral("提示"));
+    QVERIFY2(
+        told.text.startsWith(QStringLiteral("分数未保存！1号选手X的新分数 %1 没有存入选手文件：")
+                                 .arg(manual ? "150" : "110")),
+        qPrintable(told.text));
+    QVERIFY2(told.text.contains(reason), qPrintable(told.text));
+    QVERIFY2(told.text.contains(manual ? QStringLiteral("排除问题后请再次手动改分。")
+                                       : QStringLiteral("排除问题后再按一次“确认分数”即可保存。")),
+             qPrintable(told.text));
+    QVERIFY2(told.text.endsWith(QStringLiteral("\n文件：") + QDir::cleanPath(path)),
+             qPrintable(told.text));
+    // The screens show what the file holds.
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("100"));
+    QCOMPARE(scoreLabels(rig), four("100"));
+    QCOMPARE(rig.console->state().contestantScore, 100);
+
+    if (mend)
+        mend();
+    mend = nullptr;
+    QCOMPARE(folder.readBytes(kContestants), before);
+    QCOMPARE(leftovers(folder), QStringList());
+    if (manual)
+        return;
+
+    // Mended: the change prepared before is saved by the next confirmation,
+    // and only by that one.
+    rig.click("按钮15");
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#110\r\n"));
+    QCOMPARE(scoreLabels(rig), four("110"));
+    QCOMPARE(rig.text("编辑框分数"), QStringLiteral("110"));
+    QCOMPARE(rig.listItems("列表框选手").value(0), QStringLiteral("1号 X 110分"));
+    rig.click("按钮15");
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QVERIFY(folder.readText(kContestants).startsWith("1#X#一车间#1.jpg#110\r\n"));
+    QCOMPARE(scoreLabels(rig), four("110"));
 }
 
 void TestScoring::noContestantsToScore_data()

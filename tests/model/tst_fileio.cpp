@@ -2,17 +2,35 @@
 #include "model/fileio.h"
 
 #include "support/modeltest.h"
+#include "support/unprivileged.h"
 #include <QTemporaryDir>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <cerrno>
+#include <cstdarg>
+#include <dlfcn.h>
+#include <fcntl.h>
+#endif
 
 namespace fs = std::filesystem;
 
 using orlenza::ContestFiles;
+using orlenza::FileFault;
 using orlenza::test::fileBytes;
 using orlenza::test::putFile;
 
@@ -25,16 +43,20 @@ fs::path dirPath(const QTemporaryDir &dir)
     return fs::path(dir.path().toStdString());
 }
 
+bool isTemporaryName(const fs::path &path)
+{
+    const std::string name = path.filename().string();
+    return name.size() >= 7 && name.compare(name.size() - 7, 7, ".saving") == 0;
+}
+
 // Names in a folder that look like a write's temporary file.
 QStringList savingFiles(const fs::path &folder)
 {
     QStringList found;
     std::error_code ec;
-    for (const auto &entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() >= 7 && name.compare(name.size() - 7, 7, ".saving") == 0)
-            found << QString::fromStdString(name);
-    }
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        if (isTemporaryName(entry.path()))
+            found << QString::fromStdString(entry.path().filename().string());
     return found;
 }
 
@@ -44,6 +66,11 @@ std::string utf8(const fs::path &path)
     const std::u8string s = path.u8string();
     return std::string(s.begin(), s.end());
 }
+
+// ------------------------------------------------------------------------
+// The system calls of a write, watched and steered from this executable: its
+// own fsync, write and open stand in front of the C library's and pass each
+// call on to it, so that the writer's real calls are the ones tried (Linux).
 
 // What a write had reached each time it synced: the synced file or folder,
 // the bytes the temporary file held, and what the target held.
@@ -55,33 +82,192 @@ struct SyncSeen
     std::string targetBytes;
 };
 
-std::vector<SyncSeen> g_syncs;
-fs::path g_syncTarget;
-int g_failingSync = -1; // index of the sync call that reports a failure
-
-int recordingSync(int descriptor)
+struct Steering
 {
-    SyncSeen seen;
-    std::error_code ec;
-    // Linux names an open descriptor's file under /proc.
-    seen.synced = fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec);
-    seen.folder = fs::is_directory(seen.synced, ec);
-    if (!seen.folder)
-        seen.size = fs::file_size(seen.synced, ec);
-    seen.targetBytes = fs::exists(g_syncTarget, ec) ? fileBytes(g_syncTarget) : "(absent)";
-    g_syncs.push_back(seen);
-    if (int(g_syncs.size()) - 1 == g_failingSync)
-        return -1;
-    return orlenza::systemSync(descriptor);
-}
+    bool watchSyncs = false;
+    fs::path syncTarget;
+    int failingSync = -1; // index of the sync call that reports a failure
+    std::vector<SyncSeen> syncs;
+    bool diskFull = false; // every write into a temporary file fails with ENOSPC
+    // The next temporary file finds a link to this path at its name, planted
+    // the moment before it is created.
+    fs::path plantLinkTo;
+    std::vector<fs::path> planted;
+};
+
+Steering g_steering;
 
 void watchSyncs(const fs::path &target, int failing = -1)
 {
-    g_syncs.clear();
-    g_syncTarget = target;
-    g_failingSync = failing;
-    orlenza::setSyncCall(&recordingSync);
+    g_steering.syncs.clear();
+    g_steering.syncTarget = target;
+    g_steering.failingSync = failing;
+    g_steering.watchSyncs = true;
 }
+
+#ifdef __linux__
+// Linux names an open descriptor's file under /proc.
+fs::path descriptorPath(int descriptor)
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor), ec);
+}
+
+using OpenCall = int (*)(const char *, int, ...);
+
+int steeredOpen(OpenCall real, const char *path, int flags, va_list arguments)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+        mode = va_arg(arguments, mode_t);
+    if ((flags & O_CREAT) && !g_steering.plantLinkTo.empty() && isTemporaryName(path)) {
+        std::error_code ec;
+        fs::create_symlink(g_steering.plantLinkTo, path, ec);
+        g_steering.planted.push_back(path);
+        g_steering.plantLinkTo.clear();
+    }
+    return real(path, flags, mode);
+}
+#endif
+
+} // namespace
+
+#ifdef __linux__
+extern "C" {
+
+int fsync(int descriptor)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (g_steering.watchSyncs) {
+        SyncSeen seen;
+        std::error_code ec;
+        seen.synced = descriptorPath(descriptor);
+        seen.folder = fs::is_directory(seen.synced, ec);
+        if (!seen.folder)
+            seen.size = fs::file_size(seen.synced, ec);
+        seen.targetBytes
+            = fs::exists(g_steering.syncTarget, ec) ? fileBytes(g_steering.syncTarget) : "(absent)";
+        g_steering.syncs.push_back(seen);
+        if (int(g_steering.syncs.size()) - 1 == g_steering.failingSync) {
+            errno = EIO;
+            return -1;
+        }
+    }
+    return real(descriptor);
+}
+
+ssize_t write(int descriptor, const void *buffer, size_t size)
+{
+    static const auto real
+        = reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(::dlsym(RTLD_NEXT, "write"));
+    if (g_steering.diskFull && isTemporaryName(descriptorPath(descriptor))) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(descriptor, buffer, size);
+}
+
+int open(const char *path, int flags, ...)
+{
+    static const auto real = reinterpret_cast<OpenCall>(::dlsym(RTLD_NEXT, "open"));
+    va_list arguments;
+    va_start(arguments, flags);
+    const int descriptor = steeredOpen(real, path, flags, arguments);
+    va_end(arguments);
+    return descriptor;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static const auto real = reinterpret_cast<OpenCall>(::dlsym(RTLD_NEXT, "open64"));
+    va_list arguments;
+    va_start(arguments, flags);
+    const int descriptor = steeredOpen(real, path, flags, arguments);
+    va_end(arguments);
+    return descriptor;
+}
+
+} // extern "C"
+#endif
+
+namespace {
+
+// ------------------------------------------------------------------------
+// A read or a write made by the user nobody, in a copy of this test.
+
+// Set in the environment of the copy: "read" or "write", and the path.
+const char *const kChildOperation = "ORLENZA_FILEIO_AS_NOBODY";
+const char *const kChildPath = "ORLENZA_FILEIO_PATH";
+const std::string kNewBytes = "new\r\ncontent";
+
+// The copy's whole life: the one read or write, and its fault on stdout.
+int childMain(const QByteArray &operation)
+{
+    const fs::path path = orlenza::pathFromUtf8(qgetenv(kChildPath).toStdString());
+    const FileFault fault = operation == "read" ? orlenza::readWholeFile(path).fault
+                                                : orlenza::writeWholeFile(path, kNewBytes).fault;
+    std::printf("fault %d\n", int(fault));
+    return 0;
+}
+
+// What a read or a write of the path reports when nobody makes it; nullopt
+// (after a skip or a failure of the test) when no copy ran as nobody.
+std::optional<FileFault> faultAsNobody(const char *operation, const fs::path &path)
+{
+    QProcessEnvironment extra;
+    extra.insert(QString::fromLatin1(kChildOperation), QString::fromLatin1(operation));
+    extra.insert(QString::fromLatin1(kChildPath), QString::fromStdString(utf8(path)));
+    const orlenza::test::NobodyRun run
+        = orlenza::test::runAsNobody(QCoreApplication::applicationFilePath(), {}, extra);
+    if (!run.started) {
+        QTest::qSkip("needs setpriv to run as the user nobody", __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    const QRegularExpressionMatch said
+        = QRegularExpression(QStringLiteral("^fault (\\d+)$"), QRegularExpression::MultilineOption)
+              .match(run.output);
+    if (run.exitCode != 0 || !said.hasMatch()) {
+        QTest::qFail(qPrintable(QStringLiteral("the copy run as nobody said:\n") + run.output),
+                     __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return FileFault(said.captured(1).toInt());
+}
+
+#ifdef Q_OS_UNIX
+// The user nobody and the group nogroup.
+uid_t nobodyUser()
+{
+    const passwd *entry = ::getpwnam("nobody");
+    return entry ? entry->pw_uid : uid_t(65534);
+}
+
+gid_t nobodyGroup()
+{
+    const passwd *entry = ::getpwnam("nobody");
+    return entry ? entry->pw_gid : gid_t(65534);
+}
+
+void giveToNobody(const fs::path &path)
+{
+    QCOMPARE(::chown(path.c_str(), nobodyUser(), nobodyGroup()), 0);
+}
+
+uid_t ownerOf(const fs::path &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+#endif
+
+constexpr fs::perms kOpen = fs::perms::all; // 0777
+constexpr fs::perms kShared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+    | fs::perms::others_read | fs::perms::others_exec; // 0755
+constexpr fs::perms kPlain = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+    | fs::perms::others_read; // 0644
+constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write; // 0600
 
 } // namespace
 
@@ -96,17 +282,21 @@ private slots:
     void readAbsentFile();
     void readEmptyFile();
     void readDirectory();
+    void readFaults_data();
+    void readFaults();
     void writeThenRead_data();
     void writeThenRead();
     void replaceWithShorterContent();
-    void failedWriteKeepsOldContent_data();
-    void failedWriteKeepsOldContent();
-    void diskFullKeepsOldContent();
+    void writeFaults_data();
+    void writeFaults();
     void failedSyncKeepsOldContent_data();
     void failedSyncKeepsOldContent();
     void syncsFileBeforeRenameThenFolder_data();
     void syncsFileBeforeRenameThenFolder();
-    void staleTemporaryFileIsReplaced();
+    void strayFilesNeverTakeTheWrite_data();
+    void strayFilesNeverTakeTheWrite();
+    void linkedFileStaysLinked_data();
+    void linkedFileStaysLinked();
     void permissionsKeptOnReplace_data();
     void permissionsKeptOnReplace();
     void chineseFileName();
@@ -123,7 +313,7 @@ private slots:
 
 void TestFileIo::cleanup()
 {
-    orlenza::setSyncCall(nullptr);
+    g_steering = Steering();
 }
 
 void TestFileIo::readAbsentFile()
@@ -134,6 +324,7 @@ void TestFileIo::readAbsentFile()
     const orlenza::FileRead read = orlenza::readWholeFile(file);
     QVERIFY(!read.ok);
     QCOMPARE(read.bytes, std::string());
+    QCOMPARE(int(read.fault), int(FileFault::FileMissing));
     QCOMPARE(orlenza::readFileText(file), std::string());
     QVERIFY(!orlenza::readWholeFile(fs::path()).ok);
 }
@@ -147,6 +338,7 @@ void TestFileIo::readEmptyFile()
     const orlenza::FileRead read = orlenza::readWholeFile(file);
     QVERIFY(read.ok); // present but empty is not the same as absent
     QCOMPARE(read.bytes, std::string());
+    QCOMPARE(int(read.fault), int(FileFault::None));
 }
 
 void TestFileIo::readDirectory()
@@ -156,6 +348,78 @@ void TestFileIo::readDirectory()
     const orlenza::FileRead read = orlenza::readWholeFile(dirPath(dir));
     QVERIFY(!read.ok);
     QCOMPARE(read.bytes, std::string());
+}
+
+enum ReadSetup { AbsentFile, AbsentFolder, DirectoryThere, PipeThere, ClosedFile, ClosedFolder };
+
+void TestFileIo::readFaults_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<int>("fault");
+
+    QTest::newRow("absent file") << int(AbsentFile) << int(FileFault::FileMissing);
+    QTest::newRow("absent folder") << int(AbsentFolder) << int(FileFault::FolderMissing);
+    QTest::newRow("a folder at the path") << int(DirectoryThere) << int(FileFault::NotAFile);
+    // Read at once, without waiting for a writer that never comes.
+    QTest::newRow("a pipe at the path") << int(PipeThere) << int(FileFault::NotAFile);
+    QTest::newRow("nobody: file closed to the user")
+        << int(ClosedFile) << int(FileFault::FileDenied);
+    QTest::newRow("nobody: folder closed to the user")
+        << int(ClosedFolder) << int(FileFault::FolderDenied);
+}
+
+void TestFileIo::readFaults()
+{
+    QFETCH(int, setup);
+    QFETCH(int, fault);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path folder = dirPath(dir);
+    fs::path file = folder / "data.txt";
+    bool asNobody = false;
+    switch (ReadSetup(setup)) {
+    case AbsentFile:
+        break;
+    case AbsentFolder:
+        file = folder / "data" / "data.txt";
+        break;
+    case DirectoryThere:
+        fs::create_directory(file);
+        break;
+    case PipeThere:
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+        break;
+#else
+        QSKIP("pipes in the file system are POSIX's");
+#endif
+    case ClosedFile:
+    case ClosedFolder:
+        if (!orlenza::test::runningAsRoot())
+            QSKIP("needs root to make a file of another user");
+        asNobody = true;
+        fs::permissions(folder, kShared);
+        if (setup == ClosedFolder) {
+            fs::create_directory(folder / "data");
+            fs::permissions(folder / "data", fs::perms::owner_all);
+            file = folder / "data" / "data.txt";
+        }
+        putFile(file, "old");
+        fs::permissions(file, setup == ClosedFile ? kPrivate : kPlain);
+        break;
+    }
+
+    if (asNobody) {
+        const std::optional<FileFault> got = faultAsNobody("read", file);
+        if (!got)
+            return;
+        QCOMPARE(int(*got), fault);
+    } else {
+        const orlenza::FileRead read = orlenza::readWholeFile(file);
+        QVERIFY(!read.ok);
+        QCOMPARE(read.bytes, std::string());
+        QCOMPARE(int(read.fault), fault);
+    }
 }
 
 void TestFileIo::writeThenRead_data()
@@ -207,76 +471,156 @@ void TestFileIo::replaceWithShorterContent()
     QCOMPARE(fileBytes(file), std::string("1#X#a#1.jpg#5")); // no tail of the old content
 }
 
-void TestFileIo::failedWriteKeepsOldContent_data()
-{
-    QTest::addColumn<QString>("kind");
+enum WriteSetup {
+    MissingFolder,
+    FileAsFolder,
+    MarkedReadOnly,
+    FolderAtTarget,
+    DiskFull,
+    SizeLimit,
+    ProgramRunning,
+    OthersFile,
+    FolderClosedToUser,
+};
 
-    QTest::newRow("target folder missing") << "missing folder";
-    QTest::newRow("read-only file") << "read-only";
-    QTest::newRow("target is a directory") << "directory";
-    QTest::newRow("temporary name taken by a directory") << "saving is directory";
+void TestFileIo::writeFaults_data()
+{
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<int>("fault");
+
+    QTest::newRow("target folder missing") << int(MissingFolder) << int(FileFault::FolderMissing);
+    QTest::newRow("a file where the folder should be")
+        << int(FileAsFolder) << int(FileFault::FolderMissing);
+    // Also for root, whom the marking does not stop.
+    QTest::newRow("read-only file") << int(MarkedReadOnly) << int(FileFault::FileDenied);
+    QTest::newRow("target is a directory") << int(FolderAtTarget) << int(FileFault::NotAFile);
+    QTest::newRow("disk full") << int(DiskFull) << int(FileFault::NoSpace);
+    QTest::newRow("file size limit reached") << int(SizeLimit) << int(FileFault::NoSpace);
+    QTest::newRow("file of a running program") << int(ProgramRunning) << int(FileFault::FileInUse);
+    // In a folder where the user may replace it by a rename.
+    QTest::newRow("nobody: file of another user") << int(OthersFile) << int(FileFault::FileDenied);
+    QTest::newRow("nobody: folder closed to the user")
+        << int(FolderClosedToUser) << int(FileFault::FolderDenied);
 }
 
-void TestFileIo::failedWriteKeepsOldContent()
+// A write that cannot be made says why, and leaves the old file (or its
+// absence) and no temporary file behind.
+void TestFileIo::writeFaults()
 {
-    QFETCH(QString, kind);
+    QFETCH(int, setup);
+    QFETCH(int, fault);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const fs::path folder = dirPath(dir);
-    const std::string old = "old\r\ncontent";
+    std::string old = "old\r\ncontent";
     fs::path target = folder / "data.txt";
+    bool asNobody = false;
+    QProcess running;
 
-    if (kind == "missing folder") {
+    switch (WriteSetup(setup)) {
+    case MissingFolder:
         target = folder / "data" / "data.txt";
-    } else if (kind == "read-only") {
+        break;
+    case FileAsFolder:
+        putFile(folder / "data", old);
+        target = folder / "data" / "data.txt";
+        break;
+    case MarkedReadOnly:
         putFile(target, old);
-        // Runs as root too: the writer looks at the owner-write bit itself.
         fs::permissions(target,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    } else if (kind == "directory") {
+        break;
+    case FolderAtTarget:
         fs::create_directory(target);
         putFile(target / "inside.txt", old);
-    } else {
+        break;
+    case DiskFull:
+#ifndef __linux__
+        QSKIP("the full disk is stood in for through the C library's write, here on Linux only");
+#endif
         putFile(target, old);
-        fs::create_directory(folder / "data.txt.saving");
+        g_steering.diskFull = true;
+        break;
+    case SizeLimit:
+        putFile(target, old);
+        break;
+    case ProgramRunning: {
+#ifndef __linux__
+        QSKIP("a file in use is tried on Linux as the file of a running program; Windows "
+              "reports a file another program holds open as in use");
+#endif
+        fs::copy_file("/bin/sleep", target);
+        fs::permissions(target, kShared);
+        old = fileBytes(target);
+        running.start(QString::fromStdString(target.string()), { QStringLiteral("60") });
+        QVERIFY(running.waitForStarted(10000));
+#ifdef __linux__
+        if (const int probe = ::open(target.c_str(), O_WRONLY); probe >= 0) {
+            ::close(probe);
+            running.kill();
+            running.waitForFinished();
+            QSKIP("this system lets a running program's file be opened for writing");
+        }
+#endif
+        break;
     }
+    case OthersFile:
+    case FolderClosedToUser:
+#ifdef Q_OS_UNIX
+        if (!orlenza::test::runningAsRoot())
+            QSKIP("needs root to make the files of two users");
+        asNobody = true;
+        putFile(target, old);
+        fs::permissions(target, kPlain);
+        if (setup == OthersFile) {
+            fs::permissions(folder, kOpen);
+        } else {
+            fs::permissions(folder, kShared);
+            giveToNobody(target);
+        }
+#else
+        QSKIP("the rights of two users are tried with POSIX owners");
+#endif
+        break;
+    }
+    const bool existed = fs::exists(fs::symlink_status(target));
 
-    QVERIFY(!orlenza::writeWholeFile(target, "new"));
+    FileFault got;
+    if (asNobody) {
+        const std::optional<FileFault> told = faultAsNobody("write", target);
+        if (!told)
+            return;
+        got = *told;
+    } else {
+        std::optional<orlenza::test::FileSizeLimit> limit;
+        if (setup == SizeLimit) {
+            limit.emplace(4);
+            if (!limit->active())
+                QSKIP("no file size limit on this system");
+        }
+        got = orlenza::writeWholeFile(target, std::string(64 * 1024, 'x')).fault;
+    }
+    if (running.state() != QProcess::NotRunning) {
+        running.kill();
+        running.waitForFinished();
+    }
+    QCOMPARE(int(got), fault);
 
-    if (kind == "missing folder") {
-        QVERIFY(!fs::exists(target.parent_path())); // no folder is created
-    } else if (kind == "directory") {
+    if (!existed) {
+        QVERIFY(!fs::exists(target));
+        QVERIFY(!fs::is_directory(target.parent_path())); // no folder is created
+    } else if (setup == FolderAtTarget) {
         QVERIFY(fs::is_directory(target));
         QCOMPARE(fileBytes(target / "inside.txt"), old);
     } else {
-        QVERIFY(fs::is_regular_file(target));
+        QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
         QCOMPARE(fileBytes(target), old);
     }
-    if (kind == "saving is directory") {
-        // Someone else's directory is left alone.
-        QVERIFY(fs::is_directory(folder / "data.txt.saving"));
-    } else {
-        QCOMPARE(savingFiles(folder), QStringList());
-    }
-}
-
-// The temporary file opens but its bytes cannot reach the disk: /dev/full
-// stands in for a full disk behind the temporary name.
-void TestFileIo::diskFullKeepsOldContent()
-{
-    if (!fs::exists("/dev/full"))
-        QSKIP("no /dev/full on this system: the full disk is not tried here (the clean-up "
-              "after a failed write is checked by failedSyncKeepsOldContent)");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const fs::path file = dirPath(dir) / "data.txt";
-    putFile(file, "old");
-    fs::create_symlink("/dev/full", dirPath(dir) / "data.txt.saving");
-    QVERIFY(!orlenza::writeWholeFile(file, std::string(64 * 1024, 'x')));
-    QCOMPARE(fileBytes(file), std::string("old"));
-    QVERIFY(fs::is_regular_file(fs::symlink_status(file)));
-    QVERIFY(!fs::exists(fs::symlink_status(dirPath(dir) / "data.txt.saving")));
-    QVERIFY(fs::exists("/dev/full"));
+#ifdef Q_OS_UNIX
+    if (setup == OthersFile)
+        QCOMPARE(ownerOf(target), uid_t(0)); // not taken over
+#endif
+    QCOMPARE(savingFiles(folder), QStringList());
 }
 
 void TestFileIo::failedSyncKeepsOldContent_data()
@@ -290,6 +634,9 @@ void TestFileIo::failedSyncKeepsOldContent_data()
 // write fails, the old file (or its absence) stays, the temporary file goes.
 void TestFileIo::failedSyncKeepsOldContent()
 {
+#ifndef __linux__
+    QSKIP("the sync is failed through the C library's fsync, here on Linux only");
+#endif
     QFETCH(bool, existed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -297,9 +644,10 @@ void TestFileIo::failedSyncKeepsOldContent()
     if (existed)
         putFile(file, "old");
     watchSyncs(file, 0);
-    QVERIFY(!orlenza::writeWholeFile(file, "new content"));
-    QCOMPARE(g_syncs.size(), std::size_t(1)); // no rename, no folder sync after the failure
-    QCOMPARE(g_syncs[0].size, std::uintmax_t(11)); // the failure came after the bytes were out
+    QCOMPARE(int(orlenza::writeWholeFile(file, "new content").fault), int(FileFault::Other));
+    g_steering.watchSyncs = false;
+    QCOMPARE(g_steering.syncs.size(), std::size_t(1)); // no rename, no folder sync after it
+    QCOMPARE(g_steering.syncs[0].size, std::uintmax_t(11)); // it came after the bytes were out
     if (existed)
         QCOMPARE(fileBytes(file), std::string("old"));
     else
@@ -318,11 +666,12 @@ void TestFileIo::syncsFileBeforeRenameThenFolder_data()
 }
 
 // The temporary file holds every byte and is synced while the target still
-// holds the old content; after the rename the folder is synced.
+// holds the old content; after the rename the folder is synced. The calls
+// seen are the system's own fsync, as the writer makes them.
 void TestFileIo::syncsFileBeforeRenameThenFolder()
 {
 #ifndef __linux__
-    QSKIP("the synced files are told apart by /proc/self/fd, which only Linux has");
+    QSKIP("the syncs are watched through the C library's fsync and /proc, here on Linux only");
 #endif
     QFETCH(bool, existed);
     QFETCH(bool, folderSyncFails);
@@ -335,16 +684,16 @@ void TestFileIo::syncsFileBeforeRenameThenFolder()
     const std::string bytes(100000, 'n');
     watchSyncs(file, folderSyncFails ? 1 : -1);
     QVERIFY(orlenza::writeWholeFile(file, bytes));
-    orlenza::setSyncCall(nullptr);
+    g_steering.watchSyncs = false;
 
-    QCOMPARE(g_syncs.size(), std::size_t(2));
-    const SyncSeen &temporary = g_syncs[0];
+    QCOMPARE(g_steering.syncs.size(), std::size_t(2));
+    const SyncSeen &temporary = g_steering.syncs[0];
     QCOMPARE(temporary.synced.parent_path(), folder);
     QVERIFY(temporary.synced != file);
     QVERIFY(!temporary.folder);
     QCOMPARE(temporary.size, std::uintmax_t(bytes.size()));
     QCOMPARE(temporary.targetBytes, existed ? std::string("old") : std::string("(absent)"));
-    const SyncSeen &afterRename = g_syncs[1];
+    const SyncSeen &afterRename = g_steering.syncs[1];
     QVERIFY(afterRename.folder);
     QCOMPARE(afterRename.synced, folder);
     QCOMPARE(afterRename.targetBytes, bytes);
@@ -352,17 +701,177 @@ void TestFileIo::syncsFileBeforeRenameThenFolder()
     QCOMPARE(savingFiles(folder), QStringList());
 }
 
-// A temporary file left by an interrupted write is overwritten and gone.
-void TestFileIo::staleTemporaryFileIsReplaced()
+enum Stray {
+    DirectoryAtOldName,
+    TornFileAtOldName,
+    LinkOutsideAtOldName,
+    LinkToFullDiskAtOldName,
+    OtherUsersLeftover,
+    LinkPlantedAsCreated,
+};
+
+void TestFileIo::strayFilesNeverTakeTheWrite_data()
 {
+    QTest::addColumn<int>("stray");
+
+    QTest::newRow("directory at <file>.saving") << int(DirectoryAtOldName);
+    QTest::newRow("torn file of an earlier write at <file>.saving") << int(TornFileAtOldName);
+    QTest::newRow("link to a file outside at <file>.saving") << int(LinkOutsideAtOldName);
+    QTest::newRow("link to /dev/full at <file>.saving") << int(LinkToFullDiskAtOldName);
+    QTest::newRow("nobody: another user's file at <file>.saving") << int(OtherUsersLeftover);
+    // Someone quick enough to put a link where the temporary file is about
+    // to be created: it is not opened, another name is taken.
+    QTest::newRow("link planted at the temporary name as it is created")
+        << int(LinkPlantedAsCreated);
+}
+
+// What lies in the folder under a temporary name, left there or planted, is
+// never written through and never stops the write; it stays as it was.
+void TestFileIo::strayFilesNeverTakeTheWrite()
+{
+    QFETCH(int, stray);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const fs::path file = dirPath(dir) / "data.txt";
-    putFile(file, "old");
-    putFile(dirPath(dir) / "data.txt.saving", "torn content of an earlier write, longer");
-    QVERIFY(orlenza::writeWholeFile(file, "new"));
-    QCOMPARE(fileBytes(file), std::string("new"));
-    QCOMPARE(savingFiles(dirPath(dir)), QStringList());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const fs::path folder = dirPath(dir);
+    const fs::path target = folder / "data.txt";
+    const fs::path oldName = folder / "data.txt.saving";
+    const fs::path outside = dirPath(elsewhere) / "someone else's.txt";
+    const std::string outsideBytes = "not the program's";
+    putFile(target, "old");
+    putFile(outside, outsideBytes);
+
+    switch (Stray(stray)) {
+    case DirectoryAtOldName:
+        fs::create_directory(oldName);
+        break;
+    case TornFileAtOldName:
+        putFile(oldName, "torn content of an earlier write, longer");
+        break;
+    case LinkOutsideAtOldName:
+        fs::create_symlink(outside, oldName);
+        break;
+    case LinkToFullDiskAtOldName:
+        if (!fs::exists("/dev/full"))
+            QSKIP("no /dev/full on this system");
+        fs::create_symlink("/dev/full", oldName);
+        break;
+    case OtherUsersLeftover:
+#ifdef Q_OS_UNIX
+        if (!orlenza::test::runningAsRoot())
+            QSKIP("needs root to make the files of two users");
+        putFile(oldName, "root's own");
+        fs::permissions(oldName, kPrivate);
+        fs::permissions(folder, kOpen);
+        giveToNobody(target);
+#else
+        QSKIP("the rights of two users are tried with POSIX owners");
+#endif
+        break;
+    case LinkPlantedAsCreated:
+#ifndef __linux__
+        QSKIP("the link is planted through the C library's open, here on Linux only");
+#endif
+        g_steering.plantLinkTo = outside;
+        break;
+    }
+    const fs::file_status strayBefore = fs::symlink_status(oldName);
+    const std::string strayBytes = fs::is_regular_file(strayBefore) ? fileBytes(oldName) : "";
+
+    if (stray == OtherUsersLeftover) {
+        const std::optional<FileFault> told = faultAsNobody("write", target);
+        if (!told)
+            return;
+        QCOMPARE(int(*told), int(FileFault::None));
+    } else {
+        QVERIFY(orlenza::writeWholeFile(target, kNewBytes));
+    }
+
+    QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
+    QCOMPARE(fileBytes(target), kNewBytes);
+    QCOMPARE(fileBytes(outside), outsideBytes);
+    QCOMPARE(fs::symlink_status(oldName).type(), strayBefore.type());
+    if (fs::is_regular_file(strayBefore))
+        QCOMPARE(fileBytes(oldName), strayBytes);
+    if (fs::is_symlink(strayBefore))
+        QVERIFY(fs::read_symlink(oldName) == outside || fs::read_symlink(oldName) == "/dev/full");
+    QStringList expected;
+    if (fs::exists(fs::symlink_status(oldName)))
+        expected << QStringLiteral("data.txt.saving");
+    if (stray == LinkPlantedAsCreated) {
+        QCOMPARE(g_steering.planted.size(), std::size_t(1));
+        QVERIFY(fs::is_symlink(g_steering.planted[0]));
+        QCOMPARE(fs::read_symlink(g_steering.planted[0]), outside);
+        expected << QString::fromStdString(g_steering.planted[0].filename().string());
+    }
+    QStringList found = savingFiles(folder);
+    found.sort();
+    expected.sort();
+    QCOMPARE(found, expected);
+}
+
+enum LinkKind { AbsoluteLink, RelativeLink, LinkToLink, DanglingLink };
+
+void TestFileIo::linkedFileStaysLinked_data()
+{
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("absolute link") << int(AbsoluteLink);
+    QTest::newRow("relative link into another folder") << int(RelativeLink);
+    QTest::newRow("link to a link") << int(LinkToLink);
+    QTest::newRow("link to a file not yet there") << int(DanglingLink);
+}
+
+// A data file kept elsewhere and linked into the data folder (a shared
+// contestants file, say) keeps getting every write, and the link stays.
+void TestFileIo::linkedFileStaysLinked()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links need rights of their own on Windows");
+#endif
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const fs::path base = dirPath(dir);
+    fs::create_directory(base / "data");
+    fs::create_directory(base / "shared");
+    const fs::path link = base / "data" / orlenza::pathFromUtf8("选手.txt");
+    const fs::path target = base / "shared" / orlenza::pathFromUtf8("选手.txt");
+    const fs::perms rights = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    if (kind != DanglingLink) {
+        putFile(target, "old");
+        fs::permissions(target, rights);
+    }
+    fs::path linkText;
+    switch (LinkKind(kind)) {
+    case AbsoluteLink:
+    case DanglingLink:
+        linkText = target;
+        break;
+    case RelativeLink:
+        linkText = fs::path("..") / "shared" / target.filename();
+        break;
+    case LinkToLink:
+        fs::create_symlink(target, base / "shared" / "current.txt");
+        linkText = fs::path("..") / "shared" / "current.txt";
+        break;
+    }
+    fs::create_symlink(linkText, link);
+
+    QVERIFY(orlenza::writeWholeFile(link, kNewBytes));
+
+    QVERIFY(fs::is_symlink(fs::symlink_status(link)));
+    QCOMPARE(fs::read_symlink(link), linkText);
+    QVERIFY(fs::is_regular_file(fs::symlink_status(target)));
+    QCOMPARE(fileBytes(target), kNewBytes);
+    QCOMPARE(fileBytes(link), kNewBytes);
+    if (kind == LinkToLink)
+        QVERIFY(fs::is_symlink(fs::symlink_status(base / "shared" / "current.txt")));
+    if (kind != DanglingLink)
+        QCOMPARE(int(fs::status(target).permissions() & fs::perms::mask), int(rights));
+    QCOMPARE(savingFiles(base / "data"), QStringList());
+    QCOMPARE(savingFiles(base / "shared"), QStringList());
 }
 
 void TestFileIo::permissionsKeptOnReplace_data()
@@ -536,5 +1045,16 @@ void TestFileIo::photoFile()
     QCOMPARE(photo.empty(), path.empty());
 }
 
-QTEST_APPLESS_MAIN(TestFileIo)
+int main(int argc, char *argv[])
+{
+    // A copy started to read or write as another user: that one call only.
+    const QByteArray operation = qgetenv(kChildOperation);
+    if (!operation.isEmpty())
+        return childMain(operation);
+    QCoreApplication app(argc, argv);
+    TestFileIo test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_fileio.moc"

@@ -327,6 +327,14 @@ void TestIniFile::writeUnwritableFile()
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
     QVERIFY(!orlenza::writeIniKey(file, kFontSizes, kTitleSize, "48"));
+    // Why, for a message: a folder cannot be read first, a read-only file
+    // not written.
+    const orlenza::FileWrite written
+        = orlenza::writeIniKeys(file, { { kFontSizes, kTitleSize, "48" } });
+    QCOMPARE(int(written.fault),
+             int(directory ? orlenza::FileFault::NotAFile : orlenza::FileFault::FileDenied));
+    QCOMPARE(int(written.step),
+             int(directory ? orlenza::FileStep::Read : orlenza::FileStep::Write));
     if (directory)
         QVERIFY(fs::is_directory(file));
     else

@@ -1,6 +1,7 @@
 #include "model/inifile.h"
 #include "platform/qtplatform.h"
 #include "support/contestrig.h"
+#include "support/unprivileged.h"
 #include "ui/listbox.h"
 #include "ui/picturebox.h"
 #include "ui/shapebox.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -192,6 +194,10 @@ private slots:
     void saveFailure_data();
     void saveFailure();
     void rulesWriteFailureStopsReload();
+    void unreadFileIsNeverOverwritten_data();
+    void unreadFileIsNeverOverwritten();
+    void saveNamesTheCause_data();
+    void saveNamesTheCause();
 
     void openDocument_data();
     void openDocument();
@@ -1344,6 +1350,252 @@ void TestSettingsPage::rulesWriteFailureStopsReload()
     QCOMPARE(rig.text(QStringLiteral("透明标签比赛规则")),
              QStringLiteral("第一条规则\n第二条规则"));
     QCOMPARE(button(rig, "按钮保存基本设置")->text(), QStringLiteral("保存以上设置"));
+}
+
+// A file box whose file is there but could not be read as the page opened
+// shows nothing, and its save writes nothing, touched or not: the file keeps
+// what the box never showed, and the message says which file and why. A file
+// that is not there is created as before.
+void TestSettingsPage::unreadFileIsNeverOverwritten_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed"); // "": the box is left as it opened
+    QTest::addColumn<bool>("present"); // there but unreadable; else absent
+
+    const QString contestant = QStringLiteral("9#新#新#9.jpg#9");
+    QTest::newRow("nobody: unreadable contestants, untouched") << kContestants << "按钮保存选手"
+                                                               << "编辑框选手" << QString() << true;
+    QTest::newRow("nobody: unreadable bank, untouched") << kBank << "按钮保存题库"
+                                                        << "编辑框题库" << QString() << true;
+    QTest::newRow("nobody: unreadable contestants, typed into")
+        << kContestants << "按钮保存选手"
+        << "编辑框选手" << contestant << true;
+    QTest::newRow("nobody: unreadable rules, typed into")
+        << kRules << "按钮保存基本设置"
+        << "编辑框比赛规则" << QStringLiteral("新规则") << true;
+    QTest::newRow("absent contestants file is created") << kContestants << "按钮保存选手"
+                                                        << "编辑框选手" << contestant << false;
+    QTest::newRow("absent bank is created")
+        << kBank << "按钮保存题库"
+        << "编辑框题库" << QStringLiteral("9#客观题#新#新组#1#1#问#答") << false;
+}
+
+void TestSettingsPage::unreadFileIsNeverOverwritten()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, buttonName);
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(bool, present);
+#ifndef Q_OS_UNIX
+    if (present)
+        QSKIP("an unreadable file is made with POSIX rights");
+#endif
+    if (present && rerunAsNobody())
+        return;
+    ContestFolder folder;
+    writeFixture(folder);
+    const QString path = folder.file(file);
+    const QByteArray before = folder.readBytes(file);
+    // Write-only: the file could be replaced, but not read.
+    const QFile::Permissions readable = QFile::permissions(path);
+    const auto readableAgain = qScopeGuard([&] { QFile::setPermissions(path, readable); });
+    if (present)
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    else
+        folder.remove(file);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    QPlainTextEdit *fileBox = rig.window->find<QPlainTextEdit>(boxName);
+    QCOMPARE(fileBox->toPlainText(), QString());
+    if (!typed.isEmpty())
+        fileBox->setPlainText(typed);
+    const QByteArray settingsBefore = folder.readBytes(kSettings);
+
+    rig.click(buttonName);
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const FakePlatform::Message told = rig.platform.messages[0];
+    QCOMPARE(told.title, QStringLiteral("提示"));
+    if (!present) {
+        QCOMPARE(told.text, QStringLiteral("保存成功！"));
+        QCOMPARE(folder.readBytes(file), gbkByteArray(typed));
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    QVERIFY2(told.text.startsWith(QStringLiteral("保存失败！设置页打开时无法读取文件“%1”"
+                                                 "（没有读取这个文件的权限）")
+                                      .arg(name)),
+             qPrintable(told.text));
+    QVERIFY2(told.text.contains(QStringLiteral("该文件保持原样，未作任何改动")),
+             qPrintable(told.text));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(path)), qPrintable(told.text));
+    QVERIFY(QFile::setPermissions(path, readable));
+    QCOMPARE(folder.readBytes(file), before);
+    QCOMPARE(folder.readBytes(kSettings), settingsBefore);
+    QCOMPARE(rig.window->button(buttonName)->text(), QStringLiteral("保存以上设置"));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+}
+
+namespace {
+
+enum class Cause {
+    ReadOnly,
+    DiskFull,
+    FolderClosed,
+    FolderGone,
+    FolderAtFile,
+    ClosedToReading,
+};
+
+} // namespace
+
+void TestSettingsPage::saveNamesTheCause_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<bool>("asNobody");
+    QTest::addColumn<QString>("told"); // how the message begins
+
+    const QString writing = QStringLiteral("保存失败！无法写入文件“%1”（%2）：\n");
+    const QString readOnly = QStringLiteral("文件为只读，或当前用户没有写入它的权限");
+    const QString full = QStringLiteral("磁盘空间不足：磁盘已满，或文件超过了允许的大小");
+    const QString closed = QStringLiteral(
+        "不能在它所在的文件夹中写入：当前用户没有这个文件夹的写入权限，或磁盘为只读");
+    const QString gone = QStringLiteral("它所在的文件夹不存在");
+    const QString folderThere
+        = QStringLiteral("这个位置是一个文件夹（或其他不是普通文件的东西），不是文件");
+    struct Group
+    {
+        const char *tag;
+        QString file;
+        const char *button;
+        QString name;
+    };
+    const Group groups[] = {
+        { "contestants", kContestants, "按钮保存选手", QStringLiteral("选手.txt") },
+        { "bank", kBank, "按钮保存题库", QStringLiteral("题库.txt") },
+        { "settings", kSettings, "按钮保存基本设置", QStringLiteral("比赛信息.ini") },
+        { "rules", kRules, "按钮保存基本设置", QStringLiteral("比赛规则.txt") },
+    };
+    for (const Group &g : groups) {
+        auto row = [&](const char *cause) -> QTestData & {
+            return QTest::addRow("%s: %s", g.tag, cause) << g.file << QString::fromUtf8(g.button);
+        };
+        row("read-only file") << int(Cause::ReadOnly) << false << writing.arg(g.name, readOnly);
+        row("disk full") << int(Cause::DiskFull) << false << writing.arg(g.name, full);
+        row("nobody: folder closed to writing")
+            << int(Cause::FolderClosed) << true << writing.arg(g.name, closed);
+        // Without its folder the rules are never reached: the settings file,
+        // written first, fails.
+        if (g.file != kRules)
+            row("folder gone") << int(Cause::FolderGone) << false << writing.arg(g.name, gone);
+        row("a folder in the file's place")
+            << int(Cause::FolderAtFile) << false
+            << (g.file == kSettings
+                    ? QStringLiteral("保存失败！无法读取文件“比赛信息.ini”（%1），为免丢失其中的"
+                                     "内容，没有改写它：\n")
+                          .arg(folderThere)
+                    : writing.arg(g.name, folderThere));
+    }
+    // The settings file is read again as it is saved.
+    QTest::newRow("settings: nobody: closed to reading")
+        << kSettings << "按钮保存基本设置" << int(Cause::ClosedToReading) << true
+        << QStringLiteral("保存失败！无法读取文件“比赛信息.ini”（没有读取这个文件的权限），"
+                          "为免丢失其中的内容，没有改写它：\n");
+}
+
+// Every save that fails says why, in the system's own terms, for the file it
+// names, and changes nothing.
+void TestSettingsPage::saveNamesTheCause()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, buttonName);
+    QFETCH(int, cause);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, told);
+#ifndef Q_OS_UNIX
+    if (asNobody || Cause(cause) == Cause::DiskFull)
+        QSKIP("tried with POSIX rights and a file size limit");
+#endif
+    if (asNobody && rerunAsNobody())
+        return;
+    ContestFolder folder;
+    writeFixture(folder);
+    const QString path = folder.file(file);
+    const QString data = folder.file(QStringLiteral("data"));
+    const QFile::Permissions fileMode = QFile::permissions(path);
+    const QFile::Permissions dataMode = QFile::permissions(data);
+    const auto mend = [&] {
+        QFile::setPermissions(data, dataMode);
+        QFile::setPermissions(path, fileMode);
+    };
+    const auto mendedAtEnd = qScopeGuard(mend);
+    ConsoleRig rig(folder.path());
+    doubleClickCover(rig);
+    // An edit for the save to write.
+    if (file == kSettings)
+        edit(rig, "编辑框比赛名称")->setText(QStringLiteral("新的竞赛"));
+    else if (file == kRules)
+        box(rig, "编辑框比赛规则")->setPlainText(QStringLiteral("新规则"));
+    else
+        rig.window
+            ->find<QPlainTextEdit>(file == kBank ? QStringLiteral("编辑框题库")
+                                                 : QStringLiteral("编辑框选手"))
+            ->setPlainText(QStringLiteral("9#新#新#9.jpg#9"));
+    const Snapshot before = snapshot(folder);
+
+    switch (Cause(cause)) {
+    case Cause::ReadOnly:
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        break;
+    case Cause::DiskFull:
+        break;
+    case Cause::FolderClosed:
+        QVERIFY(QFile::setPermissions(
+            data, dataMode & ~QFile::Permissions(QFile::WriteOwner | QFile::WriteUser)));
+        break;
+    case Cause::FolderGone:
+        QVERIFY(QDir(data).removeRecursively());
+        break;
+    case Cause::FolderAtFile:
+        folder.remove(file);
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Cause::ClosedToReading:
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        break;
+    }
+    {
+        std::optional<FileSizeLimit> limit;
+        if (Cause(cause) == Cause::DiskFull)
+            limit.emplace(4);
+        rig.click(buttonName);
+    }
+
+    QCOMPARE(rig.platform.messages.size(), 1);
+    const FakePlatform::Message &m = rig.platform.messages[0];
+    QCOMPARE(m.title, QStringLiteral("提示"));
+    QVERIFY2(m.text.startsWith(told + QDir::toNativeSeparators(path)), qPrintable(m.text));
+    QVERIFY2(!m.text.contains(QStringLiteral("文件可能为只读")), qPrintable(m.text));
+    QCOMPARE(rig.text(QStringLiteral("透明标签比赛名称")), QStringLiteral("旧的竞赛"));
+    QCOMPARE(rig.window->button(buttonName)->text(), QStringLiteral("保存以上设置"));
+    mend();
+    if (Cause(cause) == Cause::FolderAtFile) {
+        QVERIFY(QFileInfo(path).isDir());
+        return;
+    }
+    if (Cause(cause) == Cause::FolderGone) {
+        QVERIFY(!QFileInfo::exists(data));
+        return;
+    }
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(QDir(data).entryList({ QStringLiteral("*.saving") }, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 // ---------------------------------------------------------------- opens
