@@ -35,8 +35,12 @@ void ContestantDesk::refreshContestantList()
 {
     ListBox *list = m_window.listBox(names::kContestantList);
     int highlight = list->selection();
-    TextList lines = splitRecordLines(readFileText(m_context.files().contestantsFile()));
-    if (hasCurrentContestant()) {
+    const FileRead read = readWholeFile(m_context.files().contestantsFile());
+    TextList lines = splitRecordLines(read.bytes);
+    // A file that could not be read says nothing of where the current
+    // contestant stands: they stay current, so that a score prepared for
+    // them is saved once the operator has mended the file.
+    if (read.ok && hasCurrentContestant()) {
         // The file may have changed since it was last read (lines added or
         // removed above the current contestant): the current contestant
         // stays the one the labels show, found again by their line and
@@ -224,9 +228,13 @@ void ContestantDesk::manualScoreClicked()
 QString ContestantDesk::scoreFileFailure(std::int32_t score, const QString &why,
                                          FileFault fault) const
 {
-    QString text
-        = QStringLiteral("分数未保存！%1号选手%2的新分数 %3 没有存入选手文件：")
-              .arg(shown(m_state.contestantNumber), shown(m_state.contestantName), decimal(score))
+    // Nobody to name before anyone was shown (a file without contestants).
+    const bool named = !m_state.contestantNumber.empty() || !m_state.contestantName.empty();
+    QString text = QStringLiteral("分数未保存！")
+        + (named ? QStringLiteral("%1号选手%2的新分数 %3 没有存入选手文件：")
+                       .arg(shown(m_state.contestantNumber), shown(m_state.contestantName),
+                            decimal(score))
+                 : QString())
         + why;
     // A file that could not be read or written is the operator's to mend;
     // the score is then saved as the message says.
