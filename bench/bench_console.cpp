@@ -1225,11 +1225,11 @@ public:
             if (c == m_medians.end() || f == m_medians.end())
                 continue;
             if (!header) {
-                std::printf("\n%-45s %10s  %-45s %10s %7s\n", "case (median)", "ms",
+                std::printf("\n%-48s %10s  %-44s %10s %7s\n", "case (median)", "ms",
                             "floor (median)", "ms", "ratio");
                 header = true;
             }
-            std::printf("%-45s %10.3f  %-45s %10.3f %7.2f\n", caseName, c->second, floorName,
+            std::printf("%-48s %10.3f  %-44s %10.3f %7.2f\n", caseName, c->second, floorName,
                         f->second, c->second / f->second);
         }
         std::fflush(stdout);
