@@ -43,6 +43,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
@@ -107,7 +108,8 @@ public:
 };
 
 // The console on a contest folder, wired as the program wires it, started
-// and shown (offscreen), so that updates are painted as in the program.
+// and shown (offscreen, or on the display QT_QPA_PLATFORM names), so that
+// updates are painted as in the program.
 struct Rig
 {
     explicit Rig(const QString &directory)
@@ -118,8 +120,10 @@ struct Rig
         , settings(app.settings())
     {
         app.show();
-        // The first frame, as the program shows it at start.
-        QCoreApplication::processEvents();
+        // The first frame, as the program shows it at start: painted when
+        // the window is exposed.
+        if (!QTest::qWaitForWindowExposed(&window, 10000))
+            qFatal("the console's window was never exposed");
         QCoreApplication::processEvents();
     }
     SleepingPlatform platform;
