@@ -1053,6 +1053,7 @@ void BM_StartUp(benchmark::State &state)
         c[p + "5_paint_ms"] = stageMs(kind, "paint", "");
         c[p + "PaintedMpx"]
             = medianOf(kind, [](const ProbeRun &r) { return r.paintedPixels; }) / 1e6;
+        c[p + "PeakMiB"] = medianOf(kind, [](const ProbeRun &r) { return r.peakKiB; }) / 1024.0;
     }
     c["peakMiB"] = medianOf(Program, [](const ProbeRun &r) { return r.peakKiB; }) / 1024.0;
 }
