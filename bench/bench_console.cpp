@@ -1,7 +1,15 @@
 // Benchmarks of the console on a large contest (100,000 questions, 1,000
-// contestants), of the start-up against a bare Qt floor, and of the
-// countdown's drift. Run: build/bench/orlenza_bench
+// contestants) and a usual one (50 contestants), each beside a floor that
+// does the same work without the program, of the start-up against bare Qt
+// floors, of the memory over a settings session and of the countdown's
+// drift. Run: build/bench/orlenza_bench
 //   (--benchmark_filter=-countdown skips the one-minute countdown)
+//
+// The repetitions of all benchmarks run shuffled among each other (random
+// interleaving, unless the command line says otherwise), so that a case and
+// its floor are measured over the same stretch of the run; the figures are
+// the medians of the repetitions, and the run ends with a table of each case
+// against its floor.
 
 #include "largecontest.h"
 
@@ -10,13 +18,18 @@
 #include "console/mainwindow.h"
 #include "model/contestfiles.h"
 #include "model/fileio.h"
+#include "model/rankinggeometry.h"
+#include "model/records.h"
 #include "model/textutil.h"
 #include "platform/gbk.h"
 #include "settings/settingspage.h"
 #include "support/contestrig.h"
 #include "support/fakeplatform.h"
 #include "ui/canvas.h"
+#include "ui/controlnames.h"
+#include "ui/displaytext.h"
 #include "ui/listbox.h"
+#include "ui/transparentlabel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,10 +37,13 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
@@ -36,7 +52,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -44,6 +62,29 @@
 using namespace orlenza;
 
 namespace {
+
+constexpr int kContestantsLarge = bench::kContestants;
+
+// Repetitions of every benchmark that times a handler or its floor: the
+// figure is their median.
+constexpr int kRepetitions = 9;
+
+void repeated(benchmark::internal::Benchmark *b)
+{
+    b->Repetitions(kRepetitions)
+        ->MinTime(0.25)
+        ->DisplayAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The same for a benchmark whose every iteration needs a costly preparation.
+void repeatedFew(benchmark::internal::Benchmark *b)
+{
+    b->Repetitions(kRepetitions)
+        ->Iterations(4)
+        ->DisplayAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
 
 QString demoDirectory()
 {
@@ -65,7 +106,8 @@ public:
 };
 
 // The console on a contest folder, wired as the program wires it, started
-// and shown (offscreen), so that updates are painted as in the program.
+// and shown (offscreen, or on the display QT_QPA_PLATFORM names), so that
+// updates are painted as in the program.
 struct Rig
 {
     explicit Rig(const QString &directory)
@@ -76,6 +118,10 @@ struct Rig
         , settings(app.settings())
     {
         app.show();
+        // The first frame, as the program shows it at start: painted when
+        // the window is exposed.
+        if (!QTest::qWaitForWindowExposed(&window, 10000))
+            qFatal("the console's window was never exposed");
         QCoreApplication::processEvents();
     }
     SleepingPlatform platform;
@@ -113,7 +159,7 @@ void BM_LoadContestData(benchmark::State &state)
     for (auto _ : state)
         rig.console.loadContestData();
 }
-BENCHMARK(BM_LoadContestData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadContestData)->Apply(repeated);
 
 // A plain read of a whole file, for the floor.
 std::string rawRead(const std::filesystem::path &path)
@@ -142,38 +188,39 @@ std::vector<std::string> rawSplit(std::string_view text, std::string_view at)
 }
 
 // The floor of the load: a plain read of the same files, the bank and the
-// contestants split into lines, the contestants into fields.
-void BM_LoadFloor_ReadAndSplit(benchmark::State &state)
+// contestants split into lines, the contestants into fields; with decode,
+// each of the eight skin pictures decoded once, as the load decodes them.
+void loadFloor(const ContestFiles &f, bool decode)
 {
-    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
     const std::string skin = ContestFiles::skinSubPath("蓝色风格");
     const char *const pictures[]
         = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
             "答题背景.jpg", "问题背景.jpg", "答案背景.jpg", "排名背景.jpg" };
-    const bool decode = state.range(0) != 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(rawRead(f.settingsFile()));
-        benchmark::DoNotOptimize(rawRead(f.rulesFile()));
-        for (const char *p : pictures) {
-            const std::string bytes = rawRead(f.skinPicture(skin, p));
-            if (decode) // the informative variant: each picture decoded once
-                benchmark::DoNotOptimize(QImage::fromData(
-                    QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
-            else
-                benchmark::DoNotOptimize(bytes);
-        }
-        std::vector<std::string> bank = rawSplit(rawRead(f.bankFile()), "\r\n");
-        std::vector<std::string> contestants = rawSplit(rawRead(f.contestantsFile()), "\r\n");
-        for (const std::string &line : contestants)
-            benchmark::DoNotOptimize(rawSplit(line, "#"));
-        benchmark::DoNotOptimize(bank);
+    benchmark::DoNotOptimize(rawRead(f.settingsFile()));
+    benchmark::DoNotOptimize(rawRead(f.rulesFile()));
+    for (const char *p : pictures) {
+        const std::string bytes = rawRead(f.skinPicture(skin, p));
+        if (decode)
+            benchmark::DoNotOptimize(
+                QImage::fromData(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()))));
+        else
+            benchmark::DoNotOptimize(bytes);
     }
+    std::vector<std::string> bank = rawSplit(rawRead(f.bankFile()), "\r\n");
+    std::vector<std::string> contestants = rawSplit(rawRead(f.contestantsFile()), "\r\n");
+    for (const std::string &line : contestants)
+        benchmark::DoNotOptimize(rawSplit(line, "#"));
+    benchmark::DoNotOptimize(bank);
 }
-BENCHMARK(BM_LoadFloor_ReadAndSplit)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("decodePictures")
-    ->Unit(benchmark::kMillisecond);
+
+void BM_LoadFloor_ReadAndSplit(benchmark::State &state)
+{
+    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
+    const bool decode = state.range(0) != 0;
+    for (auto _ : state)
+        loadFloor(f, decode);
+}
+BENCHMARK(BM_LoadFloor_ReadAndSplit)->Arg(0)->Arg(1)->ArgName("decodePictures")->Apply(repeated);
 
 // ------------------------------------------------------------ questions
 
@@ -185,7 +232,7 @@ void BM_GroupSelected(benchmark::State &state)
         rig.console.groupSelected(0);
     state.counters["pool"] = double(rig.console.state().questionPool.size());
 }
-BENCHMARK(BM_GroupSelected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSelected)->Apply(repeated);
 
 void BM_RefreshQuestionGroups(benchmark::State &state)
 {
@@ -193,7 +240,7 @@ void BM_RefreshQuestionGroups(benchmark::State &state)
     for (auto _ : state)
         rig.console.refreshQuestionGroups();
 }
-BENCHMARK(BM_RefreshQuestionGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshQuestionGroups)->Apply(repeated);
 
 // One draw from a pool of 20,000; the bank and the pool are put back (off
 // the clock) before they have shrunk by a tenth. withFrame: up to the frame
@@ -224,7 +271,7 @@ void BM_Draw(benchmark::State &state)
     rig.console.state().bankLines = bank;
     rig.console.groupSelected(0);
 }
-BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->ArgName("withFrame")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw)->Arg(0)->Arg(1)->ArgName("withFrame")->Apply(repeated);
 
 // ------------------------------------------------------------ scoring
 
@@ -235,15 +282,27 @@ void BM_ScoreWriteBack(benchmark::State &state)
     test::selectByOperator(*rig.window.listBox(QStringLiteral("列表框选手")), 499);
     rig.console.state().questionPoints = 10;
     QCoreApplication::processEvents();
+    // Added, then deducted at the next confirmation: the contest stays as
+    // generated for the benchmarks that follow (the leader stays the leader).
+    bool added = false;
     for (auto _ : state) {
-        rig.console.addClicked();
+        if (added)
+            rig.console.deductClicked();
+        else
+            rig.console.addClicked();
+        added = !added;
         rig.console.confirmClicked();
         QCoreApplication::processEvents(); // the frame that shows the new score
     }
+    if (added) {
+        rig.console.deductClicked();
+        rig.console.confirmClicked();
+    }
     if (!rig.platform.messages.isEmpty())
         state.SkipWithError("the score write-back reported a failure");
+    rig.platform.messages.clear();
 }
-BENCHMARK(BM_ScoreWriteBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreWriteBack)->Apply(repeated);
 
 // The disk's part of the write-back: the same file replaced (written,
 // fsync'ed and renamed) and nothing else.
@@ -254,70 +313,371 @@ void BM_ScoreWriteBack_DiskOnly(benchmark::State &state)
     for (auto _ : state)
         writeWholeFile(f.contestantsFile(), bytes);
 }
-BENCHMARK(BM_ScoreWriteBack_DiskOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScoreWriteBack_DiskOnly)->Apply(repeated);
 
 // ------------------------------------------------------------ ranking
 
-// The chart of the first n contestants of the large contest, up to the
-// frame that shows it on both halves. The first click (not timed) draws the
-// whole chart; the timed ones draw it again over itself, as a repeated click
-// does. changed:1 gives one contestant another score before every click (off
-// the clock), as a confirmed score does between two charts; full:1 has every
-// canvas cleared first, so the whole chart is painted (its texts already
-// shaped by the first click).
-void rankingBenchmark(benchmark::State &state, bool changed, bool full)
+// A contest of 50 contestants beside the large one (the same bank, skin and
+// settings), for the charts of a contest of a usual size.
+constexpr int kSmallContestants = 50;
+
+QTemporaryDir &smallFolder()
 {
-    Rig &rig = largeRig();
-    orlenza::TextList &lines = rig.console.state().contestantLines;
-    const orlenza::TextList all = lines;
-    lines.resize(std::min<std::size_t>(lines.size(), std::size_t(state.range(0))));
-    const std::string line = lines[lines.size() / 2];
-    const std::size_t cut = line.rfind('#') + 1;
-    rig.console.rankingClicked();
-    QCoreApplication::processEvents();
-    int n = 0;
-    for (auto _ : state) {
-        if (changed || full) {
-            state.PauseTiming();
-            if (changed)
-                lines[lines.size() / 2] = line.substr(0, cut) + std::to_string(n++ % 400);
-            if (full)
-                for (const char *name : { "画板1", "右画板1", "画板2", "右画板2" })
-                    rig.window.canvas(QString::fromUtf8(name))->clear();
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-        }
-        rig.console.rankingClicked();
-        QCoreApplication::processEvents();
+    static QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        bench::writeLargeContest(d.path(), demoDirectory(), kSmallContestants);
+        return d;
+    }();
+    return dir;
+}
+
+std::unique_ptr<Rig> g_smallRig;
+
+QString rankingFolder(int contestants)
+{
+    return contestants == kSmallContestants ? smallFolder().path() : largeFolder().path();
+}
+
+Rig &rankingRig(int contestants)
+{
+    if (contestants != kSmallContestants)
+        return largeRig();
+    if (!g_smallRig)
+        g_smallRig = std::make_unique<Rig>(smallFolder().path());
+    return *g_smallRig;
+}
+
+const char *const kChartCanvases[] = { "画板1", "右画板1", "画板2", "右画板2" };
+
+// The paint events that the widgets of one window receive and the area of
+// their regions, and whether one of the chart's four canvases was among
+// them.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(MainWindow &window)
+        : m_window(&window)
+    {
+        for (const char *name : kChartCanvases)
+            m_chart.push_back(window.canvas(QString::fromUtf8(name)));
+        qApp->installEventFilter(this);
     }
-    lines = all;
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+
+    void reset()
+    {
+        if (m_log)
+            std::fprintf(stderr, "---- click\n");
+        events = 0;
+        pixels = 0;
+        chartPainted = false;
+    }
+
+    int events = 0;
+    double pixels = 0;
+    bool chartPainted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->window() == m_window) {
+                ++events;
+                double px = 0;
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    px += double(r.width()) * r.height();
+                pixels += px;
+                if (m_log)
+                    std::fprintf(stderr, "paint %s %s %.0f\n", w->metaObject()->className(),
+                                 qPrintable(w->objectName()), px);
+                if (std::find(m_chart.begin(), m_chart.end(), w) != m_chart.end())
+                    chartPainted = true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget *m_window;
+    std::vector<const QWidget *> m_chart;
+    // ORLENZA_BENCH_PAINTS set: every paint event listed on stderr (widget,
+    // name, pixels), each click's after a line "---- click".
+    const bool m_log = qEnvironmentVariableIsSet("ORLENZA_BENCH_PAINTS");
+};
+
+// The operator's click on 双击排名 and the frame that shows its result, in
+// seconds.
+double clickRanking(Rig &rig)
+{
+    const auto start = std::chrono::steady_clock::now();
+    rig.window.button(QString::fromUtf8(names::kRankingButton))->click();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Ranking(benchmark::State &state)
+// What the timed clicks painted, for the counters paintEvents and
+// paintedPixels (per click).
+struct ClickPaints
 {
-    rankingBenchmark(state, false, false);
-}
-BENCHMARK(BM_Ranking)->Arg(50)->Arg(1000)->ArgName("contestants")->Unit(benchmark::kMillisecond);
+    double events = 0;
+    double pixels = 0;
 
-void BM_Ranking_OneScoreChanged(benchmark::State &state)
+    // Takes one click's time and paints; false, after stopping the
+    // benchmark with an error, when the click painted nothing of the chart.
+    bool add(benchmark::State &state, const PaintCounter &paints, double seconds)
+    {
+        state.SetIterationTime(seconds);
+        events += paints.events;
+        pixels += paints.pixels;
+        if (paints.events == 0 || !paints.chartPainted) {
+            state.SkipWithError("the ranking click painted nothing of the chart");
+            return false;
+        }
+        return true;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["paintEvents"]
+            = benchmark::Counter(events, benchmark::Counter::kAvgIterations);
+        state.counters["paintedPixels"]
+            = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    }
+};
+
+// A contestant's position in the list whose score a click changes: the
+// first of the highest scores (leader), or else the one nearest to half the
+// highest score that stays below it when 10 points are added.
+int chosenContestant(const TextList &lines, bool leader)
 {
-    rankingBenchmark(state, true, false);
+    std::vector<std::int32_t> scores;
+    for (const std::string &line : lines)
+        scores.push_back(textToInt(lineField(line, ContestantField::Score)));
+    const std::int32_t top = *std::max_element(scores.begin(), scores.end());
+    int chosen = -1;
+    for (int i = 0; i < int(scores.size()); ++i) {
+        const std::int32_t s = scores[std::size_t(i)];
+        if (leader) {
+            if (s == top)
+                return i;
+        } else if (s + 10 < top
+                   && (chosen < 0
+                       || std::abs(s - top / 2)
+                           < std::abs(scores[std::size_t(chosen)] - top / 2))) {
+            chosen = i;
+        }
+    }
+    return chosen;
 }
-BENCHMARK(BM_Ranking_OneScoreChanged)
-    ->Arg(50)
-    ->Arg(1000)
+
+enum class BeforeClick {
+    Nothing, // the cover raised, the data unchanged
+    OneScore, // on the answer screen, one contestant's score confirmed, not the leader's
+    Leader, // the same for the leading score, so that every bar is scaled anew
+};
+
+// One confirmed change of 10 points for the contestant at the position, as
+// the operator makes it: the contestant chosen in the list, 加分 or 扣分,
+// 确认分数 (the contestants file written back). Whether the contestant's
+// line changed.
+bool confirmScore(Rig &rig, int position, bool add)
+{
+    const TextList &lines = rig.console.state().contestantLines;
+    const std::string before = lines.at(std::size_t(position));
+    test::selectByOperator(*rig.window.listBox(QString::fromUtf8(names::kContestantList)),
+                           position);
+    rig.console.state().questionPoints = 10;
+    if (add)
+        rig.console.addClicked();
+    else
+        rig.console.deductClicked();
+    rig.console.confirmClicked();
+    return lines.at(std::size_t(position)) != before;
+}
+
+// The click on 双击排名 from another screen, up to the frame that shows the
+// chart on both halves, on a chart drawn before (the first click of the
+// benchmark, not timed). Before each click (not timed) the operator is on
+// another screen and, for a changed score, has confirmed it there; a score
+// goes up by 10 and down again at the next click, so the contest stays as
+// generated.
+void rankingClickBenchmark(benchmark::State &state, BeforeClick before)
+{
+    Rig &rig = rankingRig(int(state.range(0)));
+    MainWindow &w = rig.window;
+    clickRanking(rig);
+    const int position = before == BeforeClick::Nothing
+        ? -1
+        : chosenContestant(rig.console.state().contestantLines, before == BeforeClick::Leader);
+    if (before != BeforeClick::Nothing && position < 0) {
+        state.SkipWithError("no contestant to change the score of");
+        return;
+    }
+    PaintCounter paints(w);
+    ClickPaints painted;
+    bool raised = false;
+    for (auto _ : state) {
+        if (before == BeforeClick::Nothing) {
+            w.button(QString::fromUtf8(names::kCoverButton))->click();
+        } else {
+            w.button(QString::fromUtf8(names::kAnswerScreenButton))->click();
+            if (!confirmScore(rig, position, !raised)) {
+                state.SkipWithError("the confirmed score changed no contestant line");
+                break;
+            }
+            raised = !raised;
+        }
+        QCoreApplication::processEvents();
+        paints.reset();
+        if (!painted.add(state, paints, clickRanking(rig)))
+            break;
+    }
+    if (raised)
+        confirmScore(rig, position, false);
+    if (!rig.platform.messages.isEmpty())
+        state.SkipWithError("a confirmed score reported a failure");
+    rig.platform.messages.clear();
+    w.button(QString::fromUtf8(names::kCoverButton))->click();
+    QCoreApplication::processEvents();
+    painted.report(state);
+}
+
+void BM_RankingClick_Unchanged(benchmark::State &state)
+{
+    rankingClickBenchmark(state, BeforeClick::Nothing);
+}
+void BM_RankingClick_OneScore(benchmark::State &state)
+{
+    rankingClickBenchmark(state, BeforeClick::OneScore);
+}
+void BM_RankingClick_Leader(benchmark::State &state)
+{
+    rankingClickBenchmark(state, BeforeClick::Leader);
+}
+
+// The first ranking of a run: the program just started on the contest (not
+// timed: built, started and shown, its cover painted), so the chart's
+// canvases have never been painted and none of its texts has been laid out.
+// Each click is on a program of its own.
+void BM_RankingClick_First(benchmark::State &state)
+{
+    const QString folder = rankingFolder(int(state.range(0)));
+    ClickPaints painted;
+    for (auto _ : state) {
+        auto fresh = std::make_unique<Rig>(folder);
+        QCoreApplication::processEvents();
+        PaintCounter paints(fresh->window);
+        const double seconds = clickRanking(*fresh);
+        if (!painted.add(state, paints, seconds))
+            break;
+    }
+    painted.report(state);
+}
+
+// The floor of a ranking click: a bare QPainter drawing the same bars and
+// texts (the chart's own places, the contestants' texts decoded beforehand),
+// in the same fonts and colours, onto images of the four canvases' sizes,
+// each image first filled with its canvas's background.
+void BM_RankingFloor(benchmark::State &state)
+{
+    Rig &rig = rankingRig(int(state.range(0)));
+    const ContestState &s = rig.console.state();
+    const RankingChart chart
+        = computeRankingChart(s.contestantLines, s.barWidth, s.barLabelFontSize);
+    auto textFont = [](int px) {
+        QFont f(QStringLiteral("微软雅黑"));
+        f.setBold(true);
+        f.setPixelSize(qBound(1, px, TransparentLabel::kMaxFontPixels));
+        return f;
+    };
+    struct Surface
+    {
+        QImage image;
+        QColor background;
+        QFont font;
+        int ascent = 0;
+    };
+    Surface surfaces[4];
+    const int fontPx[4] = { chart.monitorScoreFontPx, chart.audienceScoreFontPx,
+                            chart.monitorLabelFontPx, chart.audienceLabelFontPx };
+    for (int i = 0; i < 4; ++i) {
+        const Canvas *c = rig.window.canvas(QString::fromUtf8(kChartCanvases[i]));
+        surfaces[i].image = QImage(c->size(), QImage::Format_RGB32);
+        surfaces[i].background = c->background();
+        surfaces[i].font = textFont(fontPx[i]);
+        surfaces[i].ascent = QFontMetrics(surfaces[i].font).ascent();
+    }
+    struct Texts
+    {
+        QString score, number, name;
+    };
+    std::vector<Texts> texts;
+    for (const ChartBar &bar : chart.bars)
+        texts.push_back({ shown(bar.scoreText), shown(bar.numberText), shown(bar.nameText) });
+    const QColor barColour(255, 51, 0);
+    QPen barPen(barColour);
+    barPen.setWidth(0);
+    for (auto _ : state) {
+        for (int half = 0; half < 2; ++half) {
+            Surface &bars = surfaces[half];
+            QPainter p(&bars.image);
+            p.fillRect(bars.image.rect(), bars.background);
+            p.setFont(bars.font);
+            p.setBrush(barColour);
+            for (std::size_t j = 0; j < chart.bars.size(); ++j) {
+                const ChartRect &r = half == 0 ? chart.bars[j].monitor : chart.bars[j].audience;
+                p.setPen(barPen);
+                p.drawRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1));
+                p.setPen(Qt::white);
+                p.drawText(QPoint(r.left, r.top + bars.ascent), texts[j].score);
+            }
+            Surface &strip = surfaces[half + 2];
+            QPainter q(&strip.image);
+            q.fillRect(strip.image.rect(), strip.background);
+            q.setFont(strip.font);
+            q.setPen(Qt::white);
+            const int numberY = half == 0 ? monitorNumberLabelY : audienceNumberLabelY;
+            const int nameY = half == 0 ? monitorNameLabelY : audienceNameLabelY;
+            for (std::size_t j = 0; j < chart.bars.size(); ++j) {
+                const int x = half == 0 ? chart.bars[j].monitor.left : chart.bars[j].audience.left;
+                q.drawText(QPoint(x, numberY + strip.ascent), texts[j].number);
+                q.drawText(QPoint(x, nameY + strip.ascent), texts[j].name);
+            }
+        }
+        benchmark::DoNotOptimize(surfaces[0].image.constBits());
+    }
+}
+
+BENCHMARK(BM_RankingClick_Unchanged)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
     ->ArgName("contestants")
-    ->Unit(benchmark::kMillisecond);
-
-void BM_Ranking_WholeChart(benchmark::State &state)
-{
-    rankingBenchmark(state, false, true);
-}
-BENCHMARK(BM_Ranking_WholeChart)
-    ->Arg(50)
-    ->Arg(1000)
+    ->UseManualTime()
+    ->Apply(repeated);
+BENCHMARK(BM_RankingClick_OneScore)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
     ->ArgName("contestants")
-    ->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Apply(repeated);
+BENCHMARK(BM_RankingClick_Leader)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
+    ->ArgName("contestants")
+    ->UseManualTime()
+    ->Apply(repeated);
+// A program of its own for each click: a few clicks per repetition.
+BENCHMARK(BM_RankingClick_First)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
+    ->ArgName("contestants")
+    ->UseManualTime()
+    ->Apply(repeatedFew);
+BENCHMARK(BM_RankingFloor)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
+    ->ArgName("contestants")
+    ->Apply(repeated);
 
 // ------------------------------------------------------------ settings page
 
@@ -329,24 +689,34 @@ QString pageText(const std::string &bytes)
     return text;
 }
 
-// Opening the page on the large contest (its three file boxes filled from
-// the rules, the 1,000 contestants and the 100,000 bank lines), up to the
-// frame that shows it.
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Opening the closed page on the large contest (its three file boxes filled
+// from the rules, the 1,000 contestants and the 100,000 bank lines), up to
+// the frame that shows it. The page is closed again after each opening (not
+// timed), as the operator closes it.
 void BM_SettingsOpen(benchmark::State &state)
 {
     Rig &rig = largeRig();
     for (auto _ : state) {
+        rig.settings.close();
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
         rig.settings.open();
         QCoreApplication::processEvents();
+        state.SetIterationTime(secondsSince(start));
     }
     rig.settings.close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_SettingsOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsOpen)->UseManualTime()->Apply(repeated);
 
-// Its floor: the same three files read, decoded and handed to bare
+// Its floor: the same three files read, decoded and handed to bare, empty
 // QPlainTextEdits of the page's sizes in a window of their own, up to its
-// frame.
+// frame. The boxes are emptied after each filling (not timed).
 void BM_SettingsOpen_Floor(benchmark::State &state)
 {
     const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
@@ -359,13 +729,18 @@ void BM_SettingsOpen_Floor(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
+        for (QPlainTextEdit *box : { &rules, &contestants, &bank })
+            box->clear();
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
         rules.setPlainText(pageText(readFileText(f.rulesFile())));
         contestants.setPlainText(pageText(readFileText(f.contestantsFile())));
         bank.setPlainText(pageText(readFileText(f.bankFile())));
         QCoreApplication::processEvents();
+        state.SetIterationTime(secondsSince(start));
     }
 }
-BENCHMARK(BM_SettingsOpen_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsOpen_Floor)->UseManualTime()->Apply(repeated);
 
 // The three saves with the page open on the large contest, each with its
 // catching up (the bank: the group list refilled; the contestants: the list
@@ -425,11 +800,27 @@ void BM_SettingsSaveContestants_Floor(benchmark::State &state)
     fileSaveFloor(state,
                   ContestFiles(pathFromUtf8(largeFolder().path().toStdString())).contestantsFile());
 }
-BENCHMARK(BM_SettingsSaveBank)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SettingsSaveBank_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SettingsSaveContestants)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SettingsSaveContestants_Floor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SettingsSaveBasic)->Unit(benchmark::kMillisecond);
+
+// The floor of the basic save, which writes the settings file and then
+// loads the whole contest again: the same settings file written whole
+// (write, fsync, rename), then the load's floor with its eight pictures
+// decoded (the reload decodes them too).
+void BM_SettingsSaveBasic_Floor(benchmark::State &state)
+{
+    const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
+    const std::string settings = readFileText(f.settingsFile());
+    for (auto _ : state) {
+        if (!writeWholeFile(f.settingsFile(), settings))
+            state.SkipWithError("the floor could not save");
+        loadFloor(f, true);
+    }
+}
+BENCHMARK(BM_SettingsSaveBank)->Apply(repeated);
+BENCHMARK(BM_SettingsSaveBank_Floor)->Apply(repeated);
+BENCHMARK(BM_SettingsSaveContestants)->Apply(repeated);
+BENCHMARK(BM_SettingsSaveContestants_Floor)->Apply(repeated);
+BENCHMARK(BM_SettingsSaveBasic)->Apply(repeated);
+BENCHMARK(BM_SettingsSaveBasic_Floor)->Apply(repeated);
 
 // Working in the bank box of the open page on the large bank: a typed
 // character (typing:1, in the middle of the bank, then taken back with
@@ -467,86 +858,222 @@ void BM_SettingsBankBox(benchmark::State &state)
     rig.settings.close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_SettingsBankBox)->Arg(0)->Arg(1)->ArgName("typing")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsBankBox)->Arg(0)->Arg(1)->ArgName("typing")->Apply(repeated);
 
 // ------------------------------------------------------------ start-up
 
-// Wall time from starting the process to its first painted frame, and its
-// peak memory then (KiB), as the child reports them.
-struct FirstFrame
+// What a probe reported (see firstframe.h), its times in seconds from the
+// moment the benchmark started the process.
+struct ProbeRun
 {
-    double seconds = 0;
-    double peakKiB = 0;
+    double seconds = 0; // to the first frame painted
+    double peakKiB = 0; // VmHWM then
+    std::map<std::string, double> marks;
+    struct Memory
+    {
+        double peakKiB = 0; // VmHWM
+        double residentKiB = 0; // VmRSS
+    };
+    std::map<std::string, Memory> steps;
+    double paintEvents = 0;
+    double paintedPixels = 0;
+    struct Painted
+    {
+        double events = 0;
+        double pixels = 0;
+        double seconds = 0;
+    };
+    std::map<std::string, Painted> painted; // by widget class
 };
 
-FirstFrame runToFirstFrame(const char *program, const QString &contest = demoDirectory(),
-                           bool openSettings = false)
+ProbeRun runProbe(const char *program, const QString &contest = demoDirectory(),
+                  const QStringList &arguments = {},
+                  const QList<QPair<QString, QString>> &variables = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The child runs on the benchmark's own platform plugin (offscreen
+    // unless QT_QPA_PLATFORM says otherwise).
     environment.insert(QStringLiteral("ORLENZA_DEMO_DIR"), contest);
-    if (openSettings)
-        environment.insert(QStringLiteral("ORLENZA_PROBE_OPEN_SETTINGS"), QStringLiteral("1"));
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
     child.setProcessEnvironment(environment);
     const auto start = std::chrono::steady_clock::now();
-    child.start(QString::fromUtf8(program), {});
-    if (!child.waitForFinished(30000))
+    child.start(QString::fromUtf8(program), arguments);
+    if (!child.waitForFinished(60000))
         qFatal("%s did not reach its first frame", program);
-    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
-    if (words.size() != 3 || words[0] != "frame")
-        qFatal("%s gave no frame report", program);
-    const auto frameAt
-        = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(words[1].toLongLong()));
-    return { std::chrono::duration<double>(frameAt - start).count(), words[2].toDouble() };
-}
-
-void startUpBenchmark(benchmark::State &state, const char *program)
-{
-    runToFirstFrame(program); // warm the page cache
-    double peak = 0;
-    for (auto _ : state) {
-        const FirstFrame f = runToFirstFrame(program);
-        state.SetIterationTime(f.seconds);
-        peak = std::max(peak, f.peakKiB);
+    auto since = [&](const QByteArray &ns) {
+        const auto at
+            = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns.toLongLong()));
+        return std::chrono::duration<double>(at - start).count();
+    };
+    ProbeRun run;
+    bool framed = false;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() == 3 && words[0] == "frame") {
+            run.seconds = since(words[1]);
+            run.peakKiB = words[2].toDouble();
+            framed = true;
+        } else if (words.size() == 3 && words[0] == "mark") {
+            run.marks[words[1].toStdString()] = since(words[2]);
+        } else if (words.size() == 4 && words[0] == "step") {
+            run.steps[words[1].toStdString()] = { words[2].toDouble(), words[3].toDouble() };
+        } else if (words.size() == 5 && words[0] == "painted") {
+            run.painted[words[1].toStdString()]
+                = { words[2].toDouble(), words[3].toDouble(), words[4].toDouble() * 1e-9 };
+        } else if (words.size() == 3 && words[0] == "paints") {
+            run.paintEvents = words[1].toDouble();
+            run.paintedPixels = words[2].toDouble();
+        }
     }
-    state.counters["peakMiB"] = peak / 1024.0;
+    if (!framed)
+        qFatal("%s gave no frame report", program);
+    return run;
 }
 
-void BM_StartUp_Program(benchmark::State &state)
+double median(std::vector<double> values)
 {
-    startUpBenchmark(state, ORLENZA_PROBE);
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-void BM_StartUp_Floor(benchmark::State &state)
+
+// The start-up to the first painted frame, the program and its two floors
+// run by run in turn (the order rotating, so that none always follows
+// another): the program's start-up path on the demo contest, the floor that
+// decodes all sixteen skin pictures and the floor that decodes only the
+// cover for each half; and, to see what the fonts' first use costs, the
+// program once more with that use made a stage of its own. The manual time
+// is the program's; the counters are medians over the runs (ms): each to
+// its frame and to its window shown, the ratios, the program's stages (from
+// the probe's marks), the first frame's painting by widget class, and the
+// floors' own stages.
+void BM_StartUp(benchmark::State &state)
 {
-    startUpBenchmark(state, ORLENZA_FLOOR);
+    enum { Program, FloorAll, FloorCover, ProgramFontsFirst, Kinds };
+    auto run = [](int kind) {
+        switch (kind) {
+        case Program:
+            return runProbe(ORLENZA_PROBE);
+        case FloorAll:
+            return runProbe(ORLENZA_FLOOR);
+        case FloorCover:
+            return runProbe(ORLENZA_FLOOR, demoDirectory(), { QStringLiteral("cover") });
+        default:
+            return runProbe(
+                ORLENZA_PROBE, demoDirectory(), {},
+                { { QStringLiteral("ORLENZA_PROBE_FONTS_FIRST"), QStringLiteral("1") } });
+        }
+    };
+    for (int kind = 0; kind < Kinds; ++kind)
+        run(kind); // the page cache warmed
+    std::vector<ProbeRun> runs[Kinds];
+    int turn = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < Kinds; ++k) {
+            const int kind = (turn + k) % Kinds;
+            runs[kind].push_back(run(kind));
+        }
+        ++turn;
+        state.SetIterationTime(runs[Program].back().seconds);
+    }
+    auto medianOf = [&](int kind, auto &&value) {
+        std::vector<double> v;
+        for (const ProbeRun &r : runs[kind])
+            v.push_back(value(r));
+        return median(v);
+    };
+    // From one mark (or the process start, for an empty name) to the next
+    // (or the frame, for an empty name).
+    auto stageMs = [&](int kind, const char *from, const char *to) {
+        return medianOf(kind, [&](const ProbeRun &r) {
+            const double a = *from ? r.marks.at(from) : 0.0;
+            const double b = *to ? r.marks.at(to) : r.seconds;
+            return (b - a) * 1e3;
+        });
+    };
+    auto paintedMs = [&](int kind, const char *widgetClass) {
+        return medianOf(kind, [&](const ProbeRun &r) {
+            const auto it = r.painted.find(widgetClass);
+            return it == r.painted.end() ? 0.0 : it->second.seconds * 1e3;
+        });
+    };
+    auto &c = state.counters;
+    const double program = stageMs(Program, "", ""), all = stageMs(FloorAll, "", ""),
+                 cover = stageMs(FloorCover, "", "");
+    c["program_ms"] = program;
+    c["floorAll_ms"] = all;
+    c["floorCover_ms"] = cover;
+    c["ratioAll"] = program / all;
+    c["ratioCover"] = program / cover;
+    const double programShown = stageMs(Program, "", "shown");
+    const double allShown = stageMs(FloorAll, "", "shown");
+    const double coverShown = stageMs(FloorCover, "", "shown");
+    c["programShown_ms"] = programShown;
+    c["floorAllShown_ms"] = allShown;
+    c["floorCoverShown_ms"] = coverShown;
+    c["ratioAllShown"] = programShown / allShown;
+    c["ratioCoverShown"] = programShown / coverShown;
+    // Where the program's time goes, stage by stage.
+    const char *const stages[][3] = {
+        { "", "main", "p0_exec_ms" }, // exec, dynamic linking, static initialisation
+        { "main", "qapp", "p1_qapp_ms" }, // QApplication
+        { "qapp", "fonts", "p2_substitutions_ms" }, // the font substitutions
+        { "fonts", "built", "p3_build_ms" }, // translation, window, console, settings page
+        { "built", "data", "p4_data_ms" }, // startUp: the contest data on the screens
+        { "data", "shown", "p5_show_ms" }, // show
+        { "shown", "paint", "p6_toPaint_ms" }, // to the first paint event
+        { "paint", "", "p7_paint_ms" }, // the first frame painted
+    };
+    for (const auto &stage : stages)
+        c[stage[2]] = stageMs(Program, stage[0], stage[1]);
+    c["p2b_fontsFirstUse_ms"] = stageMs(ProgramFontsFirst, "fonts", "fontsUsed");
+    for (const char *widgetClass :
+         { "orlenza::PictureBox", "orlenza::TransparentLabel", "QPushButton" }) {
+        std::string name = widgetClass;
+        name = "p7_" + name.substr(name.rfind(':') + 1) + "_ms";
+        c[name] = paintedMs(Program, widgetClass);
+    }
+    c["programPaintEvents"] = medianOf(Program, [](const ProbeRun &r) { return r.paintEvents; });
+    c["programPaintedMpx"]
+        = medianOf(Program, [](const ProbeRun &r) { return r.paintedPixels; }) / 1e6;
+    for (const auto &[kind, prefix] :
+         { std::pair(FloorAll, "fAll"), std::pair(FloorCover, "fCover") }) {
+        const std::string p = prefix;
+        c[p + "0_exec_ms"] = stageMs(kind, "", "main");
+        c[p + "1_qapp_ms"] = stageMs(kind, "main", "qapp");
+        c[p + "2_decode_ms"] = stageMs(kind, "qapp", "data");
+        c[p + "3_show_ms"] = stageMs(kind, "data", "shown");
+        c[p + "4_toPaint_ms"] = stageMs(kind, "shown", "paint");
+        c[p + "5_paint_ms"] = stageMs(kind, "paint", "");
+        c[p + "PaintedMpx"]
+            = medianOf(kind, [](const ProbeRun &r) { return r.paintedPixels; }) / 1e6;
+        c[p + "PeakMiB"] = medianOf(kind, [](const ProbeRun &r) { return r.peakKiB; }) / 1024.0;
+    }
+    c["peakMiB"] = medianOf(Program, [](const ProbeRun &r) { return r.peakKiB; }) / 1024.0;
 }
-BENCHMARK(BM_StartUp_Floor)
-    ->UseManualTime()
-    ->Iterations(15)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUp_Program)
-    ->UseManualTime()
-    ->Iterations(15)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Peak memory (VmHWM) of the program's start-up path at its first frame, on
 // the demo contest or the large one, with the settings page opened before
-// the window is shown (its three file boxes filled) or not. One run each;
-// the figure is the counter peakMiB, the time is that of the run.
+// the window is shown (its three file boxes filled) or not. The figure is
+// the counter peakMiB, the highest of the runs; the time is that of a run.
 void BM_PeakMemory(benchmark::State &state)
 {
     const bool large = state.range(0) != 0;
     const bool settings = state.range(1) != 0;
     const QString contest = large ? largeFolder().path() : demoDirectory();
+    QList<QPair<QString, QString>> variables;
+    if (settings)
+        variables.append({ QStringLiteral("ORLENZA_PROBE_OPEN_SETTINGS"), QStringLiteral("1") });
     double peak = 0;
     for (auto _ : state) {
-        const FirstFrame f = runToFirstFrame(ORLENZA_PROBE, contest, settings);
-        state.SetIterationTime(f.seconds);
-        peak = std::max(peak, f.peakKiB);
+        const ProbeRun r = runProbe(ORLENZA_PROBE, contest, {}, variables);
+        state.SetIterationTime(r.seconds);
+        peak = std::max(peak, r.peakKiB);
     }
     state.counters["peakMiB"] = peak / 1024.0;
 }
@@ -556,6 +1083,63 @@ BENCHMARK(BM_PeakMemory)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// A settings session on the large contest: the program started and shown,
+// then the settings page opened and closed three times, each step with its
+// frame. peakMiB is the peak memory (VmHWM) of the whole session, the
+// highest of the runs; firstOpenMiB and secondOpenMiB the peak up to the end
+// of the first and the second opening; closedRssMiB what the program holds
+// (VmRSS) after the last closing. The time is that of a whole run.
+void BM_SettingsSession(benchmark::State &state)
+{
+    const QList<QPair<QString, QString>> variables
+        = { { QStringLiteral("ORLENZA_PROBE_SESSION"), QStringLiteral("3") } };
+    double peak = 0, first = 0, second = 0, closed = 0;
+    for (auto _ : state) {
+        const ProbeRun r = runProbe(ORLENZA_PROBE, largeFolder().path(), {}, variables);
+        if (!r.steps.count("close3")) {
+            state.SkipWithError("the session did not run to its end");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        peak = std::max(peak, r.peakKiB);
+        first = std::max(first, r.steps.at("open1").peakKiB);
+        second = std::max(second, r.steps.at("open2").peakKiB);
+        closed = std::max(closed, r.steps.at("close3").residentKiB);
+    }
+    state.counters["peakMiB"] = peak / 1024.0;
+    state.counters["firstOpenMiB"] = first / 1024.0;
+    state.counters["secondOpenMiB"] = second / 1024.0;
+    state.counters["closedRssMiB"] = closed / 1024.0;
+}
+BENCHMARK(BM_SettingsSession)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The first ranking of a run once more, in a process of its own: the
+// program's start-up path on the contest, shown and painted, then one click
+// on 双击排名 with its frame (between the probe's marks "click" and
+// "ranked"). Unlike BM_RankingClick_First, nothing in the process has drawn
+// any text in the chart's sizes before (the toolkit's glyph caches are
+// cold), as at a real first ranking.
+void BM_RankingClick_FirstOfProcess(benchmark::State &state)
+{
+    const QString folder = rankingFolder(int(state.range(0)));
+    const QList<QPair<QString, QString>> variables
+        = { { QStringLiteral("ORLENZA_PROBE_RANKING"), QStringLiteral("1") } };
+    for (auto _ : state) {
+        const ProbeRun r = runProbe(ORLENZA_PROBE, folder, {}, variables);
+        if (!r.marks.count("click") || !r.marks.count("ranked")) {
+            state.SkipWithError("the probe did not click");
+            break;
+        }
+        state.SetIterationTime(r.marks.at("ranked") - r.marks.at("click"));
+    }
+}
+BENCHMARK(BM_RankingClick_FirstOfProcess)
+    ->Arg(kSmallContestants)
+    ->Arg(kContestantsLarge)
+    ->ArgName("contestants")
+    ->UseManualTime()
+    ->Apply(repeatedFew);
 
 // ------------------------------------------------------------ countdown
 
@@ -591,6 +1175,90 @@ void countdown_drift(benchmark::State &state)
 }
 BENCHMARK(countdown_drift)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ------------------------------------------------------------ pairs
+
+// Each case and the floor it is measured against; the run ends with a
+// table of their medians and the ratio of each case to its floor.
+const char *const kPairs[][2] = {
+    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:1" },
+    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:0" },
+    { "BM_ScoreWriteBack", "BM_ScoreWriteBack_DiskOnly" },
+    { "BM_RankingClick_Unchanged/contestants:50", "BM_RankingFloor/contestants:50" },
+    { "BM_RankingClick_OneScore/contestants:50", "BM_RankingFloor/contestants:50" },
+    { "BM_RankingClick_Leader/contestants:50", "BM_RankingFloor/contestants:50" },
+    { "BM_RankingClick_First/contestants:50", "BM_RankingFloor/contestants:50" },
+    { "BM_RankingClick_FirstOfProcess/contestants:50", "BM_RankingFloor/contestants:50" },
+    { "BM_RankingClick_Unchanged/contestants:1000", "BM_RankingFloor/contestants:1000" },
+    { "BM_RankingClick_OneScore/contestants:1000", "BM_RankingFloor/contestants:1000" },
+    { "BM_RankingClick_Leader/contestants:1000", "BM_RankingFloor/contestants:1000" },
+    { "BM_RankingClick_First/contestants:1000", "BM_RankingFloor/contestants:1000" },
+    { "BM_RankingClick_FirstOfProcess/contestants:1000", "BM_RankingFloor/contestants:1000" },
+    { "BM_SettingsOpen", "BM_SettingsOpen_Floor" },
+    { "BM_SettingsSaveBank", "BM_SettingsSaveBank_Floor" },
+    { "BM_SettingsSaveContestants", "BM_SettingsSaveContestants_Floor" },
+    { "BM_SettingsSaveBasic", "BM_SettingsSaveBasic_Floor" },
+};
+
+// The console's reporter, which also keeps the median of every benchmark
+// run with repetitions and prints the pairs at the end.
+class PairReporter : public benchmark::ConsoleReporter
+{
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median"
+                || run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += '/' + run.run_name.args;
+            m_medians[name] = run.GetAdjustedRealTime() * factor(run.time_unit);
+        }
+    }
+
+    void Finalize() override
+    {
+        bool header = false;
+        for (const auto &[caseName, floorName] : kPairs) {
+            const auto c = m_medians.find(caseName), f = m_medians.find(floorName);
+            if (c == m_medians.end() || f == m_medians.end())
+                continue;
+            if (!header) {
+                std::printf("\n%-48s %10s  %-44s %10s %7s\n", "case (median)", "ms",
+                            "floor (median)", "ms", "ratio");
+                header = true;
+            }
+            std::printf("%-48s %10.3f  %-44s %10.3f %7.2f\n", caseName, c->second, floorName,
+                        f->second, c->second / f->second);
+        }
+        std::fflush(stdout);
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    // A time in the run's unit, in milliseconds.
+    static double factor(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kNanosecond:
+            return 1e-6;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        case benchmark::kMillisecond:
+            return 1;
+        case benchmark::kSecond:
+            return 1e3;
+        }
+        return 1;
+    }
+
+    std::map<std::string, double> m_medians;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -598,11 +1266,23 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The floors ask for the chart's face as the console does.
+    MainWindow::registerFontSubstitutions();
+    // Repetitions shuffled among each other unless the command line decides.
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(arguments.begin(), arguments.end(), [](const char *a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    PairReporter reporter(benchmark::ConsoleReporter::OO_None);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    g_smallRig.reset();
     g_largeRig.reset();
     return 0;
 }

@@ -1,7 +1,8 @@
-// The floor for the start-up: a bare Qt program that reads and decodes the
+// The floors for the start-up: a bare Qt program that reads and decodes the
 // eight skin pictures of the contest in ORLENZA_DEMO_DIR once for each half
-// (sixteen decodes) and shows them filling a 2048x768 frameless window, then
-// stops at the first frame. Prints "frame <steady ns> <peak RSS (VmHWM) KiB>".
+// (sixteen decodes), or with the argument "cover" only the cover for each
+// half (two decodes), and shows them filling a 2048x768 frameless window,
+// then stops at the first frame. Prints what firstframe.h describes.
 
 #include "firstframe.h"
 
@@ -44,7 +45,10 @@ private:
 
 int main(int argc, char *argv[])
 {
+    orlenza::bench::mark("main");
+    const bool coverOnly = argc > 1 && qstrcmp(argv[1], "cover") == 0;
     QApplication app(argc, argv);
+    orlenza::bench::mark("qapp");
     const QString skin
         = qEnvironmentVariable("ORLENZA_DEMO_DIR") + QStringLiteral("/skin/蓝色风格/");
     const char *const files[] = { "比赛封面.jpg", "比赛规则.jpg", "选手一览.jpg", "分数底图.jpg",
@@ -53,7 +57,7 @@ int main(int argc, char *argv[])
     window.setGeometry(0, 0, 2048, 768);
     for (int half = 0; half < 2; ++half) {
         // The cover last, so it is the top one, as at the program's start.
-        for (int i = 7; i >= 0; --i) {
+        for (int i = coverOnly ? 0 : 7; i >= 0; --i) {
             QFile file(skin + QString::fromUtf8(files[i]));
             QImage image;
             if (file.open(QIODevice::ReadOnly))
@@ -62,7 +66,9 @@ int main(int argc, char *argv[])
             box->setGeometry(half * 1024, 0, 1024, 768);
         }
     }
+    orlenza::bench::mark("data");
     orlenza::bench::FirstFrame frame(&window);
     window.show();
+    orlenza::bench::mark("shown");
     return app.exec();
 }

@@ -40,7 +40,7 @@ void copyTree(const QString &from, const QString &to, const QString &relative)
 
 } // namespace
 
-void writeLargeContest(const QString &folder, const QString &demo)
+void writeLargeContest(const QString &folder, const QString &demo, int count)
 {
     for (const char *tree : { "data", "skin", "选手照片", "自定义界面", "sounds" })
         copyTree(demo, folder, QString::fromUtf8(tree));
@@ -63,7 +63,7 @@ void writeLargeContest(const QString &folder, const QString &demo)
     write(folder + QStringLiteral("/data/题库.txt"), bank);
 
     QByteArray contestants;
-    for (int i = 1; i <= kContestants; ++i) {
+    for (int i = 1; i <= count; ++i) {
         if (i > 1)
             contestants += "\r\n";
         contestants += gbk(QStringLiteral("%1#选手%1#第%2车间#%3.jpg#%4")

@@ -10,7 +10,8 @@ constexpr int kContestants = 1000;
 
 // Writes a large contest into an empty folder: the settings and the skin of
 // the demo contest in demoDirectory, a bank of kBankLines questions and
-// kContestants contestants, GBK with CR LF line breaks.
-void writeLargeContest(const QString &folder, const QString &demoDirectory);
+// the given number of contestants, GBK with CR LF line breaks.
+void writeLargeContest(const QString &folder, const QString &demoDirectory,
+                       int contestants = kContestants);
 
 } // namespace orlenza::bench

@@ -178,9 +178,17 @@ bool SettingsPage::edited(const char *boxName) const
 
 void SettingsPage::close()
 {
-    if (m_page)
-        m_page->hide();
     qApp->removeEventFilter(this);
+    if (!m_page)
+        return;
+    m_page->hide();
+    // The page lets go of the three files it shows: a large bank would stay
+    // in memory twice (the box's text and the bytes it came from) until the
+    // next opening, which reads the files again anyway and then held the
+    // old texts and the new ones at once.
+    for (const char *name : { names::kRulesBox, names::kContestantsBox, names::kBankBox })
+        textBox(name)->clear();
+    m_origins.clear();
 }
 
 bool SettingsPage::eventFilter(QObject *watched, QEvent *event)

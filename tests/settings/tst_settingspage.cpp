@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <filesystem>
@@ -169,6 +170,7 @@ private slots:
     void longValueShowsFromItsStart_data();
     void longValueShowsFromItsStart();
     void closeAndReopenShowsFiles();
+    void closedPageHoldsNoFileText();
     void doubleClickOnlyOnTopCover();
 
     void basicSaveWritesKeys();
@@ -602,6 +604,39 @@ void TestSettingsPage::closeAndReopenShowsFiles()
              QStringLiteral("1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90\n3#Z#三车间#3.jpg#-20"));
     QCOMPARE(box(rig, "编辑框比赛规则")->toPlainText(), QStringLiteral("第一条规则\n第二条规则"));
     QVERIFY(rig.platform.messages.isEmpty());
+}
+
+// A closed page keeps none of the three files it showed; opened again, it
+// shows them and saves an untouched box with the file's own bytes, as at
+// its first opening.
+void TestSettingsPage::closedPageHoldsNoFileText()
+{
+    ContestFolder folder;
+    writeFixture(folder);
+    // Not GBK: an untouched box can only save these bytes from the file read.
+    const QByteArray bank = QByteArray("1#\xFF#a\xB0#g#10#30#q#a\r\n2#b#c#g#5#9#q#a\xD6");
+    folder.writeBytes(kBank, bank);
+    ConsoleRig rig(folder.path());
+    const char *const boxes[] = { "编辑框比赛规则", "编辑框选手", "编辑框题库" };
+    for (int round = 0; round < 2; ++round) {
+        doubleClickCover(rig);
+        for (const char *name : boxes)
+            QVERIFY2(!box(rig, name)->toPlainText().isEmpty(), name);
+        QTest::mouseClick(button(rig, "按钮21"), Qt::LeftButton);
+        QVERIFY(page(rig)->isHidden());
+        for (const char *name : boxes) {
+            QVERIFY2(box(rig, name)->toPlainText().isEmpty(), name);
+            QVERIFY2(!box(rig, name)->document()->isUndoAvailable(), name);
+        }
+    }
+
+    doubleClickCover(rig);
+    QCOMPARE(box(rig, "编辑框选手")->toPlainText(),
+             QStringLiteral("1#X#一车间#1.jpg#100\n2#Y#二车间#2.jpg#90\n3#Z#三车间#3.jpg#-20"));
+    rig.click(QStringLiteral("按钮保存题库"));
+    QCOMPARE(folder.readBytes(kBank), bank);
+    QCOMPARE(rig.platform.messages.size(), 1);
+    QCOMPARE(rig.platform.messages.first().text, QStringLiteral("保存成功！"));
 }
 
 void TestSettingsPage::doubleClickOnlyOnTopCover()
