@@ -14,11 +14,11 @@
 #include "firstframe.h"
 
 #include "app/consoleapp.h"
-#include "console/controlbuilder.h"
-#include "console/controlnames.h"
 #include "console/mainwindow.h"
 #include "platform/qtplatform.h"
 #include "settings/settingspage.h"
+#include "ui/controlbuilder.h"
+#include "ui/controlnames.h"
 
 #include <QApplication>
 #include <QImage>
