@@ -1,0 +1,92 @@
+// Benchmarks of the pictures: selecting a contestant whose photo is a
+// 12-Mpixel phone photo. Part of orlenza_bench (its main is in
+// bench_console.cpp); run: build/bench/orlenza_bench --benchmark_filter=Photo
+
+#include "app/consoleapp.h"
+#include "console/listbox.h"
+#include "console/mainwindow.h"
+#include "support/contestrig.h"
+#include "support/fakeplatform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <memory>
+
+using namespace orlenza;
+
+namespace {
+
+constexpr int kPhotoWidth = 4000; // 12 Mpixel, 4:3, as a phone takes it
+constexpr int kPhotoHeight = 3000;
+
+// A 12-Mpixel photo. detail false: a simple picture (soft shading, a few
+// shapes), about 0.5 MB; true: one with a camera's fine detail and sensor
+// noise everywhere, about 3 MB, as a phone's JPEG of a real scene is.
+QByteArray phonePhoto(bool detail, int tint)
+{
+    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
+    QRandomGenerator random(quint32(17 + tint));
+    for (int y = 0; y < kPhotoHeight; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            const double shade = 60.0 * std::sin(x / 90.0) * std::cos(y / 120.0);
+            const int noise = detail ? int(random.bounded(16)) : 0;
+            line[x] = qRgb(qBound(0, 120 + tint + int(shade) + noise, 255),
+                           qBound(0, 130 - int(shade) + noise, 255), (x / 20 + y / 30 + noise) % 256);
+        }
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 170, 140));
+    painter.drawEllipse(QRect(1200, 500, 1600, 2000)); // a face
+    painter.end();
+    return test::jpegBytes(image, 92);
+}
+
+// A contest of three contestants with photos of their own, each 12 Mpixel,
+// the overview on screen (both photo boxes shown), the list enabled.
+struct PhotoRig
+{
+    explicit PhotoRig(bool detail)
+        : platform(folder.path())
+    {
+        folder.writeStandardContest();
+        for (const char *file : test::kSkinFiles)
+            folder.writePicture(test::kSkinFolder + QString::fromUtf8(file), QColor(230, 220, 170),
+                                1024, 768);
+        for (int n = 1; n <= 3; ++n)
+            folder.writeBytes(QStringLiteral("选手照片/%1.jpg").arg(n), phonePhoto(detail, n * 30));
+        app = std::make_unique<ConsoleApp>(platform);
+        app->show();
+        app->console().overviewClicked();
+        app->window().setContestantListDisabled(0);
+        QCoreApplication::processEvents();
+    }
+    test::ContestFolder folder;
+    FakePlatform platform;
+    std::unique_ptr<ConsoleApp> app;
+};
+
+// One operator's selection of the next contestant (the three in turn), up
+// to the frame that shows it on both halves.
+void BM_SelectContestant_12MpxPhoto(benchmark::State &state)
+{
+    PhotoRig rig(state.range(0) != 0);
+    ListBox &list = *rig.app->window().listBox(QStringLiteral("列表框选手"));
+    int n = 0;
+    for (auto _ : state) {
+        test::selectByOperator(list, ++n % 3);
+        QCoreApplication::processEvents(); // the frame
+    }
+    const QByteArray photo = rig.folder.readBytes(QStringLiteral("选手照片/1.jpg"));
+    state.counters["photoMiB"] = double(photo.size()) / (1 << 20);
+}
+BENCHMARK(BM_SelectContestant_12MpxPhoto)->Arg(0)->Arg(1)->ArgName("detail")->Unit(benchmark::kMillisecond);
+
+} // namespace
