@@ -5,12 +5,14 @@
 #include "app/consoleapp.h"
 #include "console/listbox.h"
 #include "console/mainwindow.h"
+#include "console/picturebox.h"
 #include "support/contestrig.h"
 #include "support/fakeplatform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -37,8 +39,9 @@ QByteArray phonePhoto(bool detail, int tint)
         for (int x = 0; x < kPhotoWidth; ++x) {
             const double shade = 60.0 * std::sin(x / 90.0) * std::cos(y / 120.0);
             const int noise = detail ? int(random.bounded(16)) : 0;
-            line[x] = qRgb(qBound(0, 120 + tint + int(shade) + noise, 255),
-                           qBound(0, 130 - int(shade) + noise, 255), (x / 20 + y / 30 + noise) % 256);
+            line[x]
+                = qRgb(qBound(0, 120 + tint + int(shade) + noise, 255),
+                       qBound(0, 130 - int(shade) + noise, 255), (x / 20 + y / 30 + noise) % 256);
         }
     }
     QPainter painter(&image);
@@ -74,19 +77,39 @@ struct PhotoRig
 };
 
 // One operator's selection of the next contestant (the three in turn), up
-// to the frame that shows it on both halves.
+// to the frame that shows it on both halves (photoShown:0), or on until the
+// frame that shows its photo in both photo boxes (photoShown:1; the photo
+// is decoded off the GUI thread, after the selection's own frame).
 void BM_SelectContestant_12MpxPhoto(benchmark::State &state)
 {
     PhotoRig rig(state.range(0) != 0);
-    ListBox &list = *rig.app->window().listBox(QStringLiteral("列表框选手"));
+    const bool untilPhotoShown = state.range(1) != 0;
+    MainWindow &window = rig.app->window();
+    ListBox &list = *window.listBox(QStringLiteral("列表框选手"));
+    const PictureBox *photos[] = { window.pictureBox(QStringLiteral("图片框选手照片")),
+                                   window.pictureBox(QStringLiteral("右图片框选手照片")) };
+    const auto decoding = [&] { return photos[0]->isDecoding() || photos[1]->isDecoding(); };
     int n = 0;
     for (auto _ : state) {
         test::selectByOperator(list, ++n % 3);
         QCoreApplication::processEvents(); // the frame
+        if (untilPhotoShown) {
+            while (decoding())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(); // the frame with the photo
+        }
     }
+    // Off the clock: no decode of this run goes on into the next benchmark.
+    while (decoding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!photos[0]->hasPicture() || !photos[1]->hasPicture())
+        state.SkipWithError("the photo is not shown");
     const QByteArray photo = rig.folder.readBytes(QStringLiteral("选手照片/1.jpg"));
     state.counters["photoMiB"] = double(photo.size()) / (1 << 20);
 }
-BENCHMARK(BM_SelectContestant_12MpxPhoto)->Arg(0)->Arg(1)->ArgName("detail")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectContestant_12MpxPhoto)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->ArgNames({ "detail", "photoShown" })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
