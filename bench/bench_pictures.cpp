@@ -1,8 +1,10 @@
 // Benchmarks of the pictures: selecting a contestant whose photo is a
-// 12-Mpixel phone photo. Part of orlenza_bench (its main is in
-// bench_console.cpp); run: build/bench/orlenza_bench --benchmark_filter=Photo
+// 12-Mpixel phone photo, and a screen's first showing, when its pictures are
+// decoded. Part of orlenza_bench (its main is in bench_console.cpp); run:
+//   build/bench/orlenza_bench --benchmark_filter='Photo|FirstShown'
 
 #include "app/consoleapp.h"
+#include "console/console.h"
 #include "console/listbox.h"
 #include "console/mainwindow.h"
 #include "console/picturebox.h"
@@ -111,5 +113,39 @@ BENCHMARK(BM_SelectContestant_12MpxPhoto)
     ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
     ->ArgNames({ "detail", "photoShown" })
     ->Unit(benchmark::kMillisecond);
+
+// A screen raised for the first time after start-up on the demo contest, up
+// to its frame: its pictures are decoded then, for the size of each box
+// (screen 0 the rules, 1 the overview, 2 the answer screen, 3 the ranking).
+void BM_ScreenFirstShown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        FakePlatform platform(QStringLiteral(ORLENZA_BIN_DIR));
+        auto app = std::make_unique<ConsoleApp>(platform);
+        app->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        switch (state.range(0)) {
+        case 0:
+            app->console().rulesClicked();
+            break;
+        case 1:
+            app->console().overviewClicked();
+            break;
+        case 2:
+            app->console().answerScreenClicked();
+            break;
+        default:
+            app->console().rankingClicked();
+            break;
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScreenFirstShown)->DenseRange(0, 3)->ArgName("screen")->Unit(benchmark::kMillisecond);
 
 } // namespace

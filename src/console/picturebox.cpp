@@ -382,9 +382,28 @@ QColor PictureBox::plainColour() const
     return m_plainColour;
 }
 
+bool PictureBox::isCovered() const
+{
+    // A backdrop paints the whole of itself, with or without its picture.
+    // (Not marked opaque to the toolkit: a repaint of the window would then
+    // leave what lies over the boxes, such as a closed message box, unpainted.)
+    for (const QWidget *w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList &siblings = w->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const PictureBox *>(siblings[i]);
+            if (above && above->m_backdrop && !above->isHidden()
+                && above->geometry().contains(w->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (width() <= 0 || height() <= 0)
+    // A box under a screen raised over it is not painted (nor its picture
+    // decoded): what it would paint never reaches the screen.
+    if (width() <= 0 || height() <= 0 || isCovered())
         return;
     if (!upToDate()) {
         if (m_source->heavy)

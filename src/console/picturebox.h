@@ -79,6 +79,9 @@ private:
     static std::shared_ptr<Source> inspect(const QByteArray &bytes);
     static std::shared_ptr<const Source> builtinSource(const QString &resource);
     void setSource(std::shared_ptr<const Source> source);
+    // Whether a backdrop stacked above it, or above one of its parents,
+    // covers it whole.
+    bool isCovered() const;
     QSize decodeSize() const;
     bool upToDate() const;
     void decodeNow() const;
