@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -134,13 +135,26 @@ struct PictureBox::Source
     QString resource; // a built-in picture: its name
 };
 
-// A decode running on the thread pool, and what it decodes.
+// A decode on the thread pool, and what it decodes. Whoever takes it first,
+// the pool's thread or the GUI thread, decodes it: a paint that needs the
+// picture before a thread has started on it takes it back and decodes it
+// itself rather than wait for the decodes queued before it.
 class PictureBox::Decoding : public QFutureWatcher<QImage>
 {
 public:
+    enum Claim { Queued, Started, TakenBack };
+
     using QFutureWatcher<QImage>::QFutureWatcher;
     std::shared_ptr<const Source> source;
     QSize size;
+    std::shared_ptr<std::atomic<int>> claim = std::make_shared<std::atomic<int>>(Queued);
+
+    // Whether no thread decodes it (any more): false once one has started.
+    bool takeBack()
+    {
+        int queued = Queued;
+        return claim->compare_exchange_strong(queued, TakenBack) || queued == TakenBack;
+    }
 };
 
 namespace {
@@ -274,10 +288,10 @@ void PictureBox::setSource(std::shared_ptr<const Source> source)
     m_image = QImage();
     m_imageFor = QSize();
     m_scaled = QPixmap();
-    // A large picture is decoded from now on, beside the rest of the change
-    // it belongs to, and ready when its screen is raised; a small one when
-    // it is first painted.
-    if (m_source && m_source->heavy && isVisible())
+    // Decoded from now on off the GUI thread, so that it is ready when its
+    // screen is raised; a photo before the pictures of screens not shown.
+    // The built-in pictures are decoded once for every window, when painted.
+    if (m_source && m_source->resource.isEmpty() && isVisible())
         startDecoding();
     update();
 }
@@ -318,36 +332,67 @@ bool PictureBox::isDecoding() const
     return m_decoding && !upToDate();
 }
 
+void PictureBox::finishNow() const
+{
+    if (m_decoding && m_decoding->source == m_source && m_decoding->size == decodeSize()
+        && !m_decoding->takeBack()) {
+        m_decoding->waitForFinished(); // started: done sooner than a decode here
+        const QFuture<QImage> future = m_decoding->future();
+        if (future.resultCount() > 0) {
+            m_image = future.resultAt(0);
+            m_imageFor = m_decoding->size;
+            return;
+        }
+    }
+    decodeNow();
+}
+
 const QImage &PictureBox::picture() const
 {
     if (!upToDate())
-        decodeNow(); // a decode still running off the GUI thread is left to finish unused
+        finishNow();
     return m_image;
 }
 
 void PictureBox::startDecoding()
 {
-    // One decode at a time for each box: one started for an earlier picture
-    // or size runs to its end, then the box starts the one it now needs.
-    if (m_decoding)
-        return;
-    m_decoding = new Decoding(this);
-    m_decoding->source = m_source;
-    m_decoding->size = decodeSize();
+    if (m_decoding) {
+        if (m_decoding->source == m_source && m_decoding->size == decodeSize())
+            return; // the one needed
+        // One decode at a time for each box: one for an earlier picture or
+        // size is dropped if it has not started, or else runs to its end,
+        // and then the box starts the one it now needs.
+        if (!m_decoding->takeBack())
+            return;
+        Decoding *dropped = std::exchange(m_decoding, nullptr);
+        dropped->disconnect(this);
+        dropped->deleteLater();
+    }
+    auto *decoding = new Decoding(this);
+    m_decoding = decoding;
+    decoding->source = m_source;
+    decoding->size = decodeSize();
     auto promise = std::make_shared<QPromise<QImage>>();
-    m_decoding->setFuture(promise->future());
-    connect(m_decoding, &QFutureWatcherBase::finished, this, [this] {
-        Decoding *done = std::exchange(m_decoding, nullptr);
-        const QFuture<QImage> future = done->future();
-        decoded(future.resultCount() > 0 ? future.resultAt(0) : QImage(), done->source, done->size);
-        done->deleteLater(); // not deleted inside its own signal
+    decoding->setFuture(promise->future());
+    connect(decoding, &QFutureWatcherBase::finished, this, [this, decoding] {
+        decoding->deleteLater(); // not deleted inside its own signal
+        if (decoding != m_decoding)
+            return;
+        m_decoding = nullptr;
+        const QFuture<QImage> future = decoding->future();
+        decoded(future.resultCount() > 0 ? future.resultAt(0) : QImage(), decoding->source,
+                decoding->size);
     });
     promise->start();
     QThreadPool::globalInstance()->start(
-        [promise, bytes = m_source->bytes, upright = m_source->size, size = m_decoding->size] {
-            promise->addResult(decode(bytes, upright, size));
+        [promise, claim = decoding->claim, bytes = m_source->bytes, upright = m_source->size,
+         size = decoding->size] {
+            int queued = Decoding::Queued;
+            if (claim->compare_exchange_strong(queued, Decoding::Started))
+                promise->addResult(decode(bytes, upright, size));
             promise->finish();
-        });
+        },
+        m_source->heavy ? 1 : 0);
 }
 
 void PictureBox::decoded(const QImage &image, const std::shared_ptr<const Source> &source,
@@ -409,7 +454,7 @@ void PictureBox::paintEvent(QPaintEvent *)
         if (m_source->heavy)
             startDecoding(); // until it is done, the box shows what it showed at its old size
         else
-            decodeNow();
+            finishNow();
     }
     if (m_image.isNull()) {
         // A screen or background whose picture is missing still hides what
@@ -430,6 +475,14 @@ void PictureBox::paintEvent(QPaintEvent *)
     if (m_backdrop && m_scaled.hasAlphaChannel())
         painter.fillRect(rect(), plainColour());
     painter.drawPixmap(0, 0, m_scaled);
+}
+
+void PictureBox::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Set while the window was not shown yet (at start-up): decoded from now on.
+    if (m_source && m_source->resource.isEmpty() && !upToDate())
+        startDecoding();
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)

@@ -17,10 +17,12 @@ namespace orlenza {
 // The picture is decoded at the size the box shows it, never at its own size
 // when that is larger: a phone's full-size photo (48 or 200 megapixels) costs
 // the memory of the box, and a JPEG is scaled by its decoder, which skips most
-// of the work of decoding it whole. It is decoded when the box is first
-// painted (a screen never shown never decodes its picture), again when the
-// box changes size, and a large one off the GUI thread, so that a selection
-// is on screen at once and its photo follows as soon as it is decoded.
+// of the work of decoding it whole. It is decoded off the GUI thread from
+// the moment it is set on a shown box, so that it is ready when its screen is
+// raised; a paint that needs it sooner decodes it there, except a large one
+// (a phone's photo), which the box shows as soon as it is decoded: a
+// selection is on screen at once and its photo follows. A box changed in size
+// decodes its picture again for that size.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -69,6 +71,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
@@ -85,6 +88,9 @@ private:
     QSize decodeSize() const;
     bool upToDate() const;
     void decodeNow() const;
+    // The picture for the box's size, now: the decode started for it waited
+    // for, or else decoded on the GUI thread.
+    void finishNow() const;
     void startDecoding();
     void decoded(const QImage &image, const std::shared_ptr<const Source> &source, QSize size);
 
