@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -496,6 +497,8 @@ void TestPictures::photoOfAnEarlierSelectionNeverShows()
     rig.selectItem(QStringLiteral("列表框选手"), 2); // Z, no photo file
     for (const QString &name : boxes)
         QTRY_VERIFY_WITH_TIMEOUT(!rig.window->pictureBox(name)->isDecoding(), 30000);
+    // Every decode started so far has ended and been taken in.
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     for (const QString &name : boxes) {
         QVERIFY(!rig.window->pictureBox(name)->hasPicture());
