@@ -54,10 +54,11 @@ std::vector<std::string_view> cutPieces(std::string_view input)
     }
 }
 
-// A style or photo name that stays one entry inside its folder.
+// A style or photo name that stays one entry inside its folder, and one the
+// file system takes (at most 255 bytes).
 bool plainName(const std::string &utf8)
 {
-    return !utf8.empty() && utf8 != "." && utf8 != ".."
+    return !utf8.empty() && utf8.size() <= 255 && utf8 != "." && utf8 != ".."
         && utf8.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 

@@ -190,11 +190,11 @@ void MainWindow::setPairVisible(const QString &name, bool visible)
 
 void MainWindow::setPairPicture(const QString &name, const std::string &bytes)
 {
-    // Decoded once, shown by both copies.
-    const QImage image
-        = PictureBox::decodePicture(QByteArray(bytes.data(), qsizetype(bytes.size())));
-    pictureBox(name)->setPicture(image);
-    pictureBox(names::audience(name))->setPicture(image);
+    // One copy of the bytes, looked at once and held by both boxes; each
+    // decodes it for its own size.
+    PictureBox *monitor = pictureBox(name);
+    monitor->setPictureBytes(bytes);
+    pictureBox(names::audience(name))->setPictureAs(*monitor);
 }
 
 void MainWindow::raisePair(const QString &name)

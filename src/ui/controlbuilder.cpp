@@ -166,9 +166,21 @@ QWidget *ControlBuilder::build(const ConsoleControlDesign &row)
         w = list;
         break;
     }
-    case ConsoleControlKind::CaptionBox:
+    case ConsoleControlKind::CaptionBox: {
         w = new ShapeBox(ShapeBox::Look::RoundedRectangle, QColor(0x80, 0xA0, 0x80), parent);
+        // A caption box stands in front of the left edge of its list, where
+        // its outline would run through the first character of every item:
+        // the list's items start a little right of it. Place and stacking stay.
+        const QRect caption(row.place.x, row.place.y, row.place.w, row.place.h);
+        for (ListBox *list : parent->findChildren<ListBox *>(Qt::FindDirectChildrenOnly)) {
+            if (list->geometry().intersects(caption)) {
+                constexpr int kClearance = 2;
+                list->setItemIndent(caption.right() + 1 - list->x() - list->frameWidth()
+                                    + kClearance);
+            }
+        }
         break;
+    }
     case ConsoleControlKind::Caption: {
         auto *label = new QLabel(text, parent);
         label->setWordWrap(true);

@@ -10,13 +10,30 @@ namespace orlenza {
 // The list's own item delegate, which remembers the size of each item text:
 // a list of a thousand items is laid out anew whenever one item changes, and
 // measuring every text again would cost more than the change itself. Items
-// with anything but a text are measured each time.
+// with anything but a text are measured each time. It also sets every item
+// in by the list's indent.
 class ListBox::ItemSizes : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    int indent = 0;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem inset = option;
+        inset.rect.setLeft(option.rect.left() + indent);
+        QStyledItemDelegate::paint(painter, inset, index);
+    }
+
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return textSize(option, index) + QSize(indent, 0);
+    }
+
+private:
+    QSize textSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         const bool plain = !(option.features & QStyleOptionViewItem::WrapText)
             && !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::DecorationRole).isValid()
@@ -32,6 +49,8 @@ public:
         m_sizes.insert(text, size);
         return size;
     }
+
+public:
     // The font or the style changed: every size is measured again.
     void forget() { m_sizes.clear(); }
 
@@ -92,6 +111,18 @@ void ListBox::setBackgroundColour(const QColor &colour)
 QColor ListBox::backgroundColour() const
 {
     return palette().color(QPalette::Base);
+}
+
+void ListBox::setItemIndent(int pixels)
+{
+    m_itemSizes->indent = qMax(0, pixels);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+int ListBox::itemIndent() const
+{
+    return m_itemSizes->indent;
 }
 
 void ListBox::mousePressEvent(QMouseEvent *event)

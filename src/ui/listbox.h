@@ -26,6 +26,11 @@ public:
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const;
 
+    // Every item, its highlight and its text, starts this many pixels right
+    // of the list's left edge (clear of a control in front of that edge).
+    void setItemIndent(int pixels);
+    int itemIndent() const;
+
 signals:
     void itemSelected(int position);
 

@@ -143,6 +143,10 @@ private slots:
     void chartTexts_data();
     void chartTexts();
     void scoreBoxRedOnWhite();
+    void shapeBoxOutlines_data();
+    void shapeBoxOutlines();
+    void listTextsClearOfCaptionBoxes_data();
+    void listTextsClearOfCaptionBoxes();
 };
 
 void TestPainted::skinPictureInItsBox_data()
@@ -384,6 +388,118 @@ void TestPainted::scoreBoxRedOnWhite()
     QVERIFY2(red > 100, qPrintable(QString::number(red)));
     QCOMPARE(dark, 0);
     QVERIFY(whiteField > field.width() * field.height() / 2);
+}
+
+void TestPainted::shapeBoxOutlines_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QRgb>("outline");
+    QTest::addColumn<bool>("rounded");
+    QTest::newRow("界面选择外形框: black rectangle")
+        << QStringLiteral("界面选择外形框") << qRgb(0, 0, 0) << false;
+    QTest::newRow("外形框1: rounded #80A080")
+        << QStringLiteral("外形框1") << qRgb(0x80, 0xA0, 0x80) << true;
+    QTest::newRow("外形框2: rounded #80A080")
+        << QStringLiteral("外形框2") << qRgb(0x80, 0xA0, 0x80) << true;
+}
+
+// The shape boxes as the window paints them: a one-pixel outline of their
+// colour along the middle of every edge, nothing of it just inside, and, for
+// the rounded ones, corners cut off.
+void TestPainted::shapeBoxOutlines()
+{
+    QFETCH(QString, box);
+    QFETCH(QRgb, outline);
+    QFETCH(bool, rounded);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    QVERIFY(showWindow(rig));
+    const QImage shot = grabWindow(rig);
+    const QRect r(inWindow(rig, box), rig.widget(box)->size());
+    const QPoint middle = r.center();
+    const struct
+    {
+        QPoint edge;
+        QPoint inside;
+    } edges[] = {
+        { QPoint(middle.x(), r.top()), QPoint(middle.x(), r.top() + 1) },
+        { QPoint(middle.x(), r.bottom()), QPoint(middle.x(), r.bottom() - 1) },
+        { QPoint(r.left(), middle.y()), QPoint(r.left() + 1, middle.y()) },
+        { QPoint(r.right(), middle.y()), QPoint(r.right() - 1, middle.y()) },
+    };
+    for (const auto &e : edges) {
+        QVERIFY2(shot.pixel(e.edge) == outline,
+                 qPrintable(QStringLiteral("%1 at %2,%3: %4")
+                                .arg(box)
+                                .arg(e.edge.x())
+                                .arg(e.edge.y())
+                                .arg(rgb(shot.pixel(e.edge)))));
+        QVERIFY2(
+            !near(shot.pixel(e.inside), outline, 8),
+            qPrintable(
+                QStringLiteral("%1 filled at %2,%3").arg(box).arg(e.inside.x()).arg(e.inside.y())));
+    }
+    for (const QPoint corner : { r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight() }) {
+        QVERIFY2(near(shot.pixel(corner), outline, 8) != rounded,
+                 qPrintable(QStringLiteral("%1's corner at %2,%3: %4")
+                                .arg(box)
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(rgb(shot.pixel(corner)))));
+    }
+}
+
+void TestPainted::listTextsClearOfCaptionBoxes_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("contestants") << QStringLiteral("列表框选手") << QStringLiteral("外形框1");
+    QTest::newRow("groups") << QStringLiteral("列表框题组") << QStringLiteral("外形框2");
+}
+
+// The caption box stands in front of the left edge of its list: the first
+// character of every item starts clear of its outline.
+void TestPainted::listTextsClearOfCaptionBoxes()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, caption);
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    QVERIFY(showWindow(rig));
+    rig.click(QStringLiteral("按钮5")); // fills the group list
+    rig.window->setContestantListDisabled(MainWindow::kEnable);
+    ListBox *box = rig.window->listBox(list);
+    box->setSelection(-1); // every item black on white
+    QVERIFY(box->count() >= 2);
+    const QImage shot = grabWindow(rig);
+    const QRect captionBox(inWindow(rig, caption), rig.widget(caption)->size());
+    const int listLeft = inWindow(rig, list).x();
+    const auto dark = [](QRgb c) { return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 120; };
+    int rowsUnderCaption = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const QRect item = box->visualItemRect(box->item(i))
+                               .translated(box->viewport()->mapTo(rig.window, QPoint(0, 0)));
+        if (item.top() > captionBox.bottom())
+            break;
+        ++rowsUnderCaption;
+        // The leftmost stroke of the item's text, right of the list's frame.
+        int first = -1;
+        for (int x = listLeft + 2; x <= item.right() && first < 0; ++x)
+            for (int y = item.top(); y <= item.bottom() && first < 0; ++y)
+                if (dark(shot.pixel(x, y)))
+                    first = x;
+        QVERIFY2(first >= 0, qPrintable(QStringLiteral("item %1 shows no text").arg(i)));
+        QVERIFY2(first > captionBox.right() + 1,
+                 qPrintable(QStringLiteral("item %1 (%2) starts at x %3, the outline of %4 at %5")
+                                .arg(i)
+                                .arg(box->item(i)->text())
+                                .arg(first)
+                                .arg(caption)
+                                .arg(captionBox.right())));
+    }
+    QVERIFY(rowsUnderCaption >= 2);
 }
 
 QTEST_MAIN(TestPainted)

@@ -80,13 +80,13 @@ QString audienceParent(const QString &parent)
     return parent == QStringLiteral("监视外形框") ? QStringLiteral("右屏框") : audience(parent);
 }
 
-// A built-in picture as the program carries it.
-QImage builtin(const QString &name)
+// A built-in picture as the program carries it, decoded for a box of this size.
+QImage builtin(const QString &name, const QSize &box)
 {
     QFile f(QStringLiteral(":/builtin/%1.jpg").arg(name));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return PictureBox::decodePicture(f.readAll());
+    return PictureBox::decodePicture(f.readAll(), box);
 }
 
 } // namespace
@@ -438,7 +438,7 @@ void TestWindowDesign::screenControls()
             if (design.picture.isEmpty()) {
                 QVERIFY(!box->hasPicture());
             } else {
-                const QImage expected = builtin(design.picture);
+                const QImage expected = builtin(design.picture, copy.place.size());
                 QVERIFY2(!expected.isNull(), qPrintable(design.picture));
                 QVERIFY2(
                     box->picture() == expected,
