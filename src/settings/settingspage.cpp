@@ -95,7 +95,7 @@ void SettingsPage::build()
     MainWindow &window = m_console.window();
 
     // Created after the console's panels, so the page stands in front of them.
-    ControlBuilder builder(window);
+    ControlBuilder builder(window.controls(), window);
     QList<QWidget *> created;
     for (const SettingsControlDesign &row : settingsPageDesign()) {
         QWidget *w = builder.build(row);

@@ -1,9 +1,9 @@
 #include "ui/controlbuilder.h"
 
-#include "console/mainwindow.h"
 #include "ui/canvas.h"
 #include "ui/consoledesign.h"
 #include "ui/controlnames.h"
+#include "ui/controlregistry.h"
 #include "ui/listbox.h"
 #include "ui/picturebox.h"
 #include "ui/screendesign.h"
@@ -100,8 +100,9 @@ private:
 
 } // namespace
 
-ControlBuilder::ControlBuilder(MainWindow &window)
-    : m_window(window)
+ControlBuilder::ControlBuilder(ControlRegistry &registry, QWidget &window)
+    : m_registry(registry)
+    , m_window(window)
 {
 }
 
@@ -112,7 +113,7 @@ QWidget *ControlBuilder::finish(QWidget *widget, const QString &name, const Rect
     widget->setGeometry(place.x, place.y, place.w, place.h);
     if (!visible)
         widget->hide();
-    m_window.registerControl(widget);
+    m_registry.add(widget);
     return widget;
 }
 
@@ -120,7 +121,7 @@ QWidget *ControlBuilder::finish(QWidget *widget, const QString &name, const Rect
 
 QWidget *ControlBuilder::build(const ConsoleControlDesign &row)
 {
-    QWidget *parent = row.parent ? m_window.control(row.parent) : &m_window;
+    QWidget *parent = row.parent ? m_registry.control(row.parent) : &m_window;
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
     const QString text = QString::fromUtf8(row.text);
@@ -190,7 +191,7 @@ QWidget *ControlBuilder::build(const ScreenControlDesign &row, names::Copy copy)
         = copy == names::Copy::Audience && monitorParent == names::kMonitorFrame
         ? QString::fromUtf8(names::kRightFrame)
         : names::copyName(monitorParent, copy);
-    QWidget *parent = m_window.control(parentName);
+    QWidget *parent = m_registry.control(parentName);
     if (!parent)
         qFatal("window design: no parent %s", qUtf8Printable(parentName));
     const bool audience = copy == names::Copy::Audience;
@@ -201,7 +202,7 @@ QWidget *ControlBuilder::build(const ScreenControlDesign &row, names::Copy copy)
 
 QWidget *ControlBuilder::buildAudienceOnly(const ScreenControlDesign &row)
 {
-    QWidget *parent = m_window.control(row.parent);
+    QWidget *parent = m_registry.control(row.parent);
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
     return buildScreenControl(row, parent, QString::fromUtf8(row.name), row.audience,
@@ -238,7 +239,7 @@ QWidget *ControlBuilder::buildScreenControl(const ScreenControlDesign &row, QWid
         break;
     }
     w->setObjectName(name);
-    m_window.registerControl(w);
+    m_registry.add(w);
     w->setGeometry(place.x, place.y, place.w, place.h);
     w->setVisible(row.visibleAtStart);
     return w;
@@ -248,7 +249,7 @@ QWidget *ControlBuilder::buildScreenControl(const ScreenControlDesign &row, QWid
 
 QWidget *ControlBuilder::build(const SettingsControlDesign &row)
 {
-    QWidget *parent = m_window.control(row.parent);
+    QWidget *parent = m_registry.control(row.parent);
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
     const QString text = QString::fromUtf8(row.text);
