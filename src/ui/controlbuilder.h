@@ -20,7 +20,8 @@ inline const QString kScreenFace = QStringLiteral("微软雅黑");
 // Makes controls from the rows of the window design (consoledesign.cpp,
 // screendesign.cpp, settingspagedesign.cpp): the widget of the row's kind
 // inside its parent, with its design name, place, font, colours and start
-// visibility, added to the registry under its name. The row's parent must
+// visibility, added to the registry under its name (a settings-page row in
+// the page's own look, from settingspagedesign.cpp). The row's parent must
 // have been built before it.
 class ControlBuilder
 {

@@ -4,9 +4,12 @@
 
 #include <span>
 
+class QWidget;
+
 // The window design of the back-office settings page as data: the page over
 // the left half, its three group boxes and every label, edit box, separator
-// and button on them. The builder (ControlBuilder) makes each control from its
+// and button on them; and the page's look (its colours, the plain frame of
+// its group boxes). The builder (ControlBuilder) makes each control from its
 // row.
 namespace orlenza {
 
@@ -36,5 +39,9 @@ std::span<const SettingsControlDesign> settingsPageDesign();
 
 // The Tab key's way through the page.
 std::span<const char *const> settingsPageTabOrder();
+
+// The widget of a row's kind inside its parent, in the page's look; the
+// builder names, places and registers it.
+QWidget *makeSettingsControl(const SettingsControlDesign &row, QWidget *parent);
 
 } // namespace orlenza
