@@ -14,9 +14,6 @@ struct Rect;
 struct ScreenControlDesign;
 struct SettingsControlDesign;
 
-// The face the screens and the console's lists ask for.
-inline const QString kScreenFace = QStringLiteral("微软雅黑");
-
 // Makes controls from the rows of the window design (consoledesign.cpp,
 // screendesign.cpp, settingspagedesign.cpp): the widget of the row's kind
 // inside its parent, with its design name, place, font, colours and start
