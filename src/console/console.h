@@ -23,6 +23,8 @@ class Platform;
 // four parts that share the state: ContestantDesk (contestants and scoring),
 // ScreenSwitcher (screens, control states, cover lock), QuestionRound
 // (groups, draw, answer, countdown) and RankingPainter (the ranking chart).
+// A routine that only a part calls (the score write-back, the draw button's
+// two rules) is that part's alone and has no door here.
 class Console : public QObject
 {
     Q_OBJECT
@@ -54,7 +56,6 @@ public:
     void deductClicked() { m_desk.deductClicked(); }
     void confirmClicked() { m_desk.confirmClicked(); }
     void manualScoreClicked() { m_desk.manualScoreClicked(); }
-    void writeBackScore() { m_desk.writeBackScore(); }
 
     // Screens and the cover lock.
     void coverClicked() { m_screens.coverClicked(); }
@@ -71,8 +72,6 @@ public:
     static void removeDuplicateItems(ListBox &list) { QuestionRound::removeDuplicateItems(list); }
     void groupSelected(int position) { m_round.groupSelected(position); }
     void drawClicked() { m_round.drawClicked(); }
-    void applyDrawButtonRule() { m_round.applyDrawButtonRule(); }
-    void setDrawButtonFromPool() { m_round.setDrawButtonFromPool(); }
     void toggleAnswerClicked() { m_round.toggleAnswerClicked(); }
     void startTimerClicked() { m_round.startTimerClicked(); }
     void pauseTimerClicked() { m_round.pauseTimerClicked(); }
