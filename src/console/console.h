@@ -38,11 +38,8 @@ public:
     MainWindow &window() { return m_context.window; }
     Platform &platform() { return m_context.platform; }
     ContestFiles files() const { return m_context.files(); }
-    // One value of the settings file (GBK bytes), the empty text when absent.
-    std::string setting(SettingKey key) const { return m_context.setting(key); }
-    // Reads the settings file once for the setting() calls made while the
-    // returned object lives.
-    SettingsReadOnce settingsReadOnce() { return SettingsReadOnce(m_context); }
+    // The settings file as it is now, read once for every value taken from it.
+    SettingsSnapshot readSettings() const { return m_context.readSettings(); }
 
     // The window-created event: layout, cover, data, first contestant.
     void startUp();

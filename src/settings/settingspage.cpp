@@ -114,10 +114,10 @@ void SettingsPage::open()
     // While the page is shown, the console under it takes no input.
     qApp->installEventFilter(this);
     lineEdit(settingsPageTabOrder().front())->setFocus(Qt::OtherFocusReason);
-    const SettingsReadOnce settingsRead = m_console.settingsReadOnce();
+    const SettingsSnapshot settings = m_console.readSettings();
     for (const BasicSetting &row : basicSettings()) {
         QLineEdit *edit = lineEdit(row.box);
-        edit->setText(gbk::decode(m_console.setting(row.key)));
+        edit->setText(gbk::decode(settings.value(row.key)));
         edit->setCursorPosition(0); // a long value shows from its start
     }
     const ContestFiles files = m_console.files();
