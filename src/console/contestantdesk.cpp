@@ -12,7 +12,6 @@
 #include "ui/controlnames.h"
 #include "ui/displaytext.h"
 #include "ui/listbox.h"
-#include "ui/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>

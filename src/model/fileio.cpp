@@ -24,8 +24,8 @@ FileRead readWholeFile(const fs::path &path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return result;
-    // Read in large blocks: a character-by-character read made loading a
-    // big question bank several times slower than the disk.
+    // Read in large blocks, so that a big question bank loads as fast as the
+    // disk gives it.
     std::string bytes;
     const auto expected = fs::file_size(path, ec);
     if (!ec)

@@ -5,13 +5,14 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QPen>
 
 #include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QPainter;
 
 namespace orlenza {
 

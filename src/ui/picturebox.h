@@ -32,7 +32,8 @@ public:
     bool hasPicture() const { return !picture().isNull(); }
     const QImage &picture() const;
 
-    // Whether the bytes hold a picture that can be shown whole.
+    // The picture the bytes hold; a null image when they hold none that can
+    // be shown whole (no bytes, not a picture, a cut-off JPEG, an absurd size).
     static QImage decodePicture(const QByteArray &bytes);
 
 signals:
