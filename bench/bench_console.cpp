@@ -29,6 +29,7 @@
 #include "ui/controlnames.h"
 #include "ui/displaytext.h"
 #include "ui/listbox.h"
+#include "ui/screendesign.h"
 #include "ui/transparentlabel.h"
 
 #include <benchmark/benchmark.h>
@@ -585,7 +586,7 @@ void BM_RankingFloor(benchmark::State &state)
     const RankingChart chart
         = computeRankingChart(s.contestantLines, s.barWidth, s.barLabelFontSize);
     auto textFont = [](int px) {
-        QFont f(QStringLiteral("微软雅黑"));
+        QFont f(QString::fromUtf8(kScreenFace));
         f.setBold(true);
         f.setPixelSize(qBound(1, px, TransparentLabel::kMaxFontPixels));
         return f;

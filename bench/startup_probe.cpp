@@ -17,8 +17,8 @@
 #include "console/mainwindow.h"
 #include "platform/qtplatform.h"
 #include "settings/settingspage.h"
-#include "ui/controlbuilder.h"
 #include "ui/controlnames.h"
+#include "ui/screendesign.h"
 
 #include <QApplication>
 #include <QImage>

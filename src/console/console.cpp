@@ -17,7 +17,7 @@ namespace orlenza {
 Console::Console(MainWindow &window, Platform &platform, QObject *parent)
     : QObject(parent)
     , m_state(createContestState())
-    , m_context { window, platform, m_state, std::nullopt }
+    , m_context { window, platform, m_state }
     , m_desk(m_context)
     , m_round(m_context)
     , m_screens(m_context, m_desk, m_round)
@@ -83,9 +83,9 @@ void Console::loadContestData()
     MainWindow &w = m_context.window;
     const ContestFiles f = files();
     // The settings file is read once for the whole load.
-    std::optional<SettingsReadOnce> settingsRead(std::in_place, m_context);
-    auto value = [this](SettingKey key) { return m_context.setting(key); };
-    auto number = [this](SettingKey key) { return textToInt(m_context.setting(key)); };
+    const SettingsSnapshot settings = m_context.readSettings();
+    auto value = [&settings](SettingKey key) { return settings.value(key); };
+    auto number = [&settings](SettingKey key) { return textToInt(settings.value(key)); };
 
     // The contest name and the organiser on both covers.
     w.setPairText(names::kContestNameLabel, shown(value(kContestName)));
@@ -131,7 +131,6 @@ void Console::loadContestData()
     w.button(names::kCustom2Button)->setText(caption(kCustomButton2));
     // The chart's label size and the question bank.
     m_state.barLabelFontSize = number(kBarLabelFontSize);
-    settingsRead.reset();
     m_state.bankLines = splitRecordLines(readFileText(f.bankFile()));
     // The refill reads the contestants file into contestantLines and finds
     // the current contestant's line again, so that the highlight, the labels

@@ -23,6 +23,8 @@ class Platform;
 // four parts that share the state: ContestantDesk (contestants and scoring),
 // ScreenSwitcher (screens, control states, cover lock), QuestionRound
 // (groups, draw, answer, countdown) and RankingPainter (the ranking chart).
+// A routine that only a part calls (the score write-back, the draw button's
+// two rules) is that part's alone and has no door here.
 class Console : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,8 @@ public:
     MainWindow &window() { return m_context.window; }
     Platform &platform() { return m_context.platform; }
     ContestFiles files() const { return m_context.files(); }
-    // One value of the settings file (GBK bytes), the empty text when absent.
-    std::string setting(SettingKey key) const { return m_context.setting(key); }
-    // Reads the settings file once for the setting() calls made while the
-    // returned object lives.
-    SettingsReadOnce settingsReadOnce() { return SettingsReadOnce(m_context); }
+    // The settings file as it is now, read once for every value taken from it.
+    SettingsSnapshot readSettings() const { return m_context.readSettings(); }
 
     // The window-created event: layout, cover, data, first contestant.
     void startUp();
@@ -54,7 +53,6 @@ public:
     void deductClicked() { m_desk.deductClicked(); }
     void confirmClicked() { m_desk.confirmClicked(); }
     void manualScoreClicked() { m_desk.manualScoreClicked(); }
-    void writeBackScore() { m_desk.writeBackScore(); }
 
     // Screens and the cover lock.
     void coverClicked() { m_screens.coverClicked(); }
@@ -71,8 +69,6 @@ public:
     static void removeDuplicateItems(ListBox &list) { QuestionRound::removeDuplicateItems(list); }
     void groupSelected(int position) { m_round.groupSelected(position); }
     void drawClicked() { m_round.drawClicked(); }
-    void applyDrawButtonRule() { m_round.applyDrawButtonRule(); }
-    void setDrawButtonFromPool() { m_round.setDrawButtonFromPool(); }
     void toggleAnswerClicked() { m_round.toggleAnswerClicked(); }
     void startTimerClicked() { m_round.startTimerClicked(); }
     void pauseTimerClicked() { m_round.pauseTimerClicked(); }

@@ -4,7 +4,9 @@
 #include "model/inifile.h"
 #include "platform/gbk.h"
 #include "platform/platform.h"
+
 #include "ui/displaytext.h"
+#include <utility>
 
 namespace orlenza {
 
@@ -19,23 +21,20 @@ SettingKeyBytes settingKeyBytes(SettingKey key)
              gbk::encodeKnown(QString::fromUtf8(key.key)) };
 }
 
-std::string ConsoleContext::setting(SettingKey key) const
+SettingsSnapshot ConsoleContext::readSettings() const
+{
+    return SettingsSnapshot(readFileText(files().settingsFile()));
+}
+
+SettingsSnapshot::SettingsSnapshot(std::string fileText)
+    : m_text(std::move(fileText))
+{
+}
+
+std::string SettingsSnapshot::value(SettingKey key) const
 {
     const SettingKeyBytes k = settingKeyBytes(key);
-    // While a SettingsReadOnce lives the file is read once; else at every reading.
-    return settingsText ? iniValue(*settingsText, k.section, k.key)
-                        : readIniKey(files().settingsFile(), k.section, k.key);
-}
-
-SettingsReadOnce::SettingsReadOnce(ConsoleContext &context)
-    : m_context(context)
-{
-    m_context.settingsText = readFileText(m_context.files().settingsFile());
-}
-
-SettingsReadOnce::~SettingsReadOnce()
-{
-    m_context.settingsText.reset();
+    return iniValue(m_text, k.section, k.key);
 }
 
 } // namespace orlenza

@@ -12,7 +12,6 @@
 #include "ui/controlnames.h"
 #include "ui/displaytext.h"
 #include "ui/listbox.h"
-#include "ui/transparentlabel.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -118,10 +117,9 @@ void ContestantDesk::contestantSelected(int position)
     showCurrentContestant();
 }
 
-void ContestantDesk::showScore(std::int32_t score, ScoreBox box)
+void ContestantDesk::showScore(std::int32_t score)
 {
-    if (box == ScoreBox::Rewrite)
-        m_window.lineEdit(names::kScoreBox)->setText(decimal(score));
+    m_window.lineEdit(names::kScoreBox)->setText(decimal(score));
     m_window.setPairText(names::kAnswerScoreLabel, decimal(score));
     m_window.setPairText(names::kScoreLabel, decimal(score));
 }
@@ -201,7 +199,7 @@ void ContestantDesk::confirmClicked()
         = textToInt(lineField(m_state.oldContestantLine, ContestantField::Score));
     m_state.contestantScore
         = applyPoints(preparedFrom, m_state.questionPoints, m_state.scoreMode == ScoreMode::Add);
-    showScore(m_state.contestantScore, ScoreBox::Rewrite);
+    showScore(m_state.contestantScore);
     m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     if (writeBackScore())
         m_state.pendingScoreChangeFor.reset();
@@ -220,7 +218,7 @@ void ContestantDesk::manualScoreClicked()
     m_state.pendingScoreChangeFor.reset();
     m_state.oldContestantLine = currentContestantLine(m_state.contestantScore);
     m_state.contestantScore = textToInt(typed.trimmed().toStdString());
-    showScore(m_state.contestantScore, ScoreBox::Keep);
+    showScore(m_state.contestantScore);
     m_state.newContestantLine = currentContestantLine(m_state.contestantScore);
     writeBackScore();
 }
@@ -346,7 +344,7 @@ bool ContestantDesk::writeBackScore()
     // The score box too: a typed score is shown as saved (a huge number as
     // the limit it became), a failed one as the file still holds it.
     m_state.contestantScore = held;
-    showScore(held, ScoreBox::Rewrite);
+    showScore(held);
     if (!failure.isEmpty())
         m_platform.messageBox(failure, kMessageTitle);
     return failure.isEmpty();

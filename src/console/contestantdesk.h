@@ -49,13 +49,11 @@ public:
     void fitScoreBox();
 
 private:
-    // Whether a score shown on the screens is also written into the score
-    // box, or the box keeps what the operator typed.
-    enum class ScoreBox { Rewrite, Keep };
     // The two values of the add-or-deduct mode the contest state keeps.
     enum ScoreMode : std::int32_t { Deduct = 0, Add = 1 };
 
-    void showScore(std::int32_t score, ScoreBox box);
+    // The score in the score box and on both halves' score labels.
+    void showScore(std::int32_t score);
     // The current contestant's line as the file holds it, with a given score.
     std::string currentContestantLine(std::int32_t score) const;
     // "加分" and "扣分": note the line, show the sum to be made, set the mode.

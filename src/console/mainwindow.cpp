@@ -41,16 +41,11 @@ void MainWindow::registerFontSubstitutions()
           QStringLiteral("AR PL UMing CN") });
 }
 
-void MainWindow::registerControl(QWidget *widget)
-{
-    m_controls.insert(widget->objectName(), widget);
-}
-
 void MainWindow::buildConsole()
 {
     // Children are created back to front: the one created last stands in
     // front. In the window: 左屏框, then 右屏框, then the cover-lock overlay.
-    ControlBuilder builder(*this);
+    ControlBuilder builder(m_controls, *this);
     for (const ConsoleControlDesign &row : consoleDesign())
         builder.build(row);
 
@@ -68,7 +63,7 @@ void MainWindow::buildConsole()
 void MainWindow::buildScreens()
 {
     // One table builds both copies of every screen control.
-    ControlBuilder builder(*this);
+    ControlBuilder builder(m_controls, *this);
     for (const ScreenControlDesign &row : screenDesign()) {
         builder.build(row, names::Copy::Monitor);
         builder.build(row, names::Copy::Audience);
@@ -76,24 +71,6 @@ void MainWindow::buildScreens()
     // The cover-lock overlay has an audience copy only.
     for (const ScreenControlDesign &row : coverLockDesign())
         builder.buildAudienceOnly(row);
-}
-
-QWidget *MainWindow::control(const QString &name) const
-{
-    QWidget *widget = m_controls.value(name);
-    if (!widget) {
-        Q_ASSERT_X(false, "MainWindow::control",
-                   qUtf8Printable(QStringLiteral("no control named ") + name));
-        qCritical("window: no control named %s", qUtf8Printable(name));
-    }
-    return widget;
-}
-
-void MainWindow::reportWrongKind(const QString &name, const char *kind) const
-{
-    Q_ASSERT_X(false, "MainWindow::find",
-               qUtf8Printable(name + QStringLiteral(" is not a ") + QLatin1String(kind)));
-    qCritical("window: the control %s is not a %s", qUtf8Printable(name), kind);
 }
 
 PictureBox *MainWindow::pictureBox(const QString &name) const

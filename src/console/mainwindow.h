@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "ui/controlregistry.h"
+
 #include <QWidget>
 
 #include <string>
@@ -19,7 +20,7 @@ class TransparentLabel;
 // The one window of the program: 2048x768 at 0,0 across the two displays,
 // the operator console on the left half and the audience display on the
 // right. It builds every frame, panel and screen control from the window
-// design and finds any control by its design name.
+// design and finds any control by its design name in the registry it owns.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -33,21 +34,18 @@ public:
     // The screens ask for 微软雅黑; map it to the CJK faces installed here.
     static void registerFontSubstitutions();
 
-    // The control with this design name (its objectName). A name the
-    // window does not have is a fault of the program: it stops a debug build
-    // and is reported, naming the control, in a release build (nullptr).
-    QWidget *control(const QString &name) const;
-    // The same for a control of a given kind; a control of another kind is
-    // reported as such.
+    // The control with this design name (its objectName), and the same for
+    // a control of a given kind; an unknown name or another kind is reported
+    // (see ControlRegistry).
+    QWidget *control(const QString &name) const { return m_controls.control(name); }
     template<typename T>
     T *find(const QString &name) const
     {
-        QWidget *widget = control(name);
-        T *typed = qobject_cast<T *>(widget);
-        if (widget && !typed)
-            reportWrongKind(name, T::staticMetaObject.className());
-        return typed;
+        return m_controls.find<T>(name);
     }
+    // The registry of the window's controls, for a builder of controls made
+    // elsewhere (the settings page).
+    ControlRegistry &controls() { return m_controls; }
 
     PictureBox *pictureBox(const QString &name) const;
     TransparentLabel *label(const QString &name) const;
@@ -66,9 +64,6 @@ public:
     void setQuestionControlsDisabled(int flag);
     void setContestantListDisabled(int flag);
 
-    // Registers a control built elsewhere (the settings page) under its name.
-    void registerControl(QWidget *widget);
-
     // The audience copy's font size for a configured (monitor) size:
     // trunc(n x 1.28), computed in double precision.
     static int audienceFontSize(int size);
@@ -82,11 +77,10 @@ public:
     void raiseAudienceThenMonitor(const QString &name);
 
 private:
-    void reportWrongKind(const QString &name, const char *kind) const;
     void buildConsole();
     void buildScreens();
 
-    QHash<QString, QWidget *> m_controls;
+    ControlRegistry m_controls;
     QTimer *m_timer = nullptr;
 };
 

@@ -58,8 +58,10 @@ void QuestionRound::refreshQuestionGroups()
         item->setData(Qt::UserRole, QByteArray(group.data(), qsizetype(group.size())));
         list->addItem(item);
     }
-    // The names are distinct already (thinned before they became items, which
-    // keeps a large bank quick); the list's own pass keeps the rule in one place.
+    // The names are distinct already: removeDuplicates thinned them before
+    // they became items, which keeps a large bank quick. The refill's step
+    // that thins the list box itself follows all the same; on these items it
+    // finds nothing to remove.
     removeDuplicateItems(*list);
     list->setSelection(remembered);
 }

@@ -7,6 +7,7 @@
 #include "ui/canvas.h"
 #include "ui/controlnames.h"
 #include "ui/displaytext.h"
+#include "ui/screendesign.h"
 #include "ui/transparentlabel.h"
 
 #include <QBrush>
@@ -56,7 +57,7 @@ void RankingPainter::paintRanking()
         c->setBrush(QBrush(barColour));
     }
     auto textFont = [](int px) {
-        QFont f(QStringLiteral("微软雅黑"));
+        QFont f(kScreenFace);
         f.setBold(true);
         f.setPixelSize(qBound(1, px, TransparentLabel::kMaxFontPixels));
         return f;

@@ -100,7 +100,7 @@ void ScreenSwitcher::customScreenClicked(int n)
 
 void ScreenSwitcher::coverLockClicked()
 {
-    const SettingsReadOnce settingsRead(m_context);
+    const SettingsSnapshot settings = m_context.readSettings();
     QWidget *overlay = m_window.control(names::kCoverLockOverlay);
     overlay->setVisible(overlay->isHidden());
     overlay->move(MainWindow::kHalfWidth, 0);
@@ -109,13 +109,13 @@ void ScreenSwitcher::coverLockClicked()
     cover->setPictureBytes(
         readFileText(m_context.files().skinPicture(m_state.skinPath, kSkinCoverPicture)));
     TransparentLabel *name = m_window.label(names::kLockedContestName);
-    name->setText(shown(m_context.setting(settingkeys::kContestName)));
+    name->setText(shown(settings.value(settingkeys::kContestName)));
     name->setFontPixelSize(
-        MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kTitleFontSize))));
+        MainWindow::audienceFontSize(textToInt(settings.value(settingkeys::kTitleFontSize))));
     TransparentLabel *organiser = m_window.label(names::kLockedOrganiser);
-    organiser->setText(shown(m_context.setting(settingkeys::kOrganiser)));
+    organiser->setText(shown(settings.value(settingkeys::kOrganiser)));
     organiser->setFontPixelSize(
-        MainWindow::audienceFontSize(textToInt(m_context.setting(settingkeys::kSubtitleFontSize))));
+        MainWindow::audienceFontSize(textToInt(settings.value(settingkeys::kSubtitleFontSize))));
     enableControls(Controls::None);
 }
 

@@ -34,33 +34,6 @@ const QString kFileUnchanged = QStringLiteral("文件未作任何改动，数据
 const QString kSettingsUnchanged
     = QStringLiteral("本次未保存任何内容：设置文件未作任何改动，数据未重新载入。");
 
-// One basic setting: where its value lives in the settings file, the box
-// that shows it and how a message names that box. The same table fills the
-// boxes and saves them, in this order.
-struct BasicSetting
-{
-    SettingKey key;
-    const char *box;
-    const char *label;
-};
-
-const BasicSetting kBasicSettings[] = {
-    { settingkeys::kContestName, "编辑框比赛名称", "比赛名称" },
-    { settingkeys::kOrganiser, "编辑框主办单位", "主办单位" },
-    { settingkeys::kTitleFontSize, "编辑框主标题字号", "比赛名称右侧的字号" },
-    { settingkeys::kSubtitleFontSize, "编辑框副标题字号", "主办单位右侧的字号" },
-    { settingkeys::kRulesFontSize, "编辑框规则字号", "规则字号" },
-    { settingkeys::kQuestionFontSize, "编辑框问题字号", "问题字号" },
-    { settingkeys::kAnswerFontSize, "编辑框答案字号", "答案字号" },
-    { settingkeys::kRiskValue1, "编辑框风险题分值1", "分值1" },
-    { settingkeys::kRiskValue2, "编辑框风险题分值2", "分值2" },
-    { settingkeys::kRiskValue3, "编辑框风险题分值3", "分值3" },
-    { settingkeys::kBarWidth, "编辑框立柱宽度", "排名柱状图立柱宽度" },
-    { settingkeys::kBarLabelFontSize, "编辑框柱下字号", "柱下选手信息字号" },
-    { settingkeys::kCustomButton1, "编辑框自定义按钮1名称", "自定义按钮1名称" },
-    { settingkeys::kCustomButton2, "编辑框自定义按钮2名称", "自定义按钮2名称" },
-};
-
 // A box's text as a data file holds it: every line break as CR LF.
 QString fileText(QString text)
 {
@@ -95,7 +68,7 @@ void SettingsPage::build()
     MainWindow &window = m_console.window();
 
     // Created after the console's panels, so the page stands in front of them.
-    ControlBuilder builder(window);
+    ControlBuilder builder(window.controls(), window);
     QList<QWidget *> created;
     for (const SettingsControlDesign &row : settingsPageDesign()) {
         QWidget *w = builder.build(row);
@@ -141,11 +114,11 @@ void SettingsPage::open()
     // While the page is shown, the console under it takes no input.
     qApp->installEventFilter(this);
     lineEdit(settingsPageTabOrder().front())->setFocus(Qt::OtherFocusReason);
-    const SettingsReadOnce settingsRead = m_console.settingsReadOnce();
-    for (const BasicSetting &row : kBasicSettings) {
+    const SettingsSnapshot settings = m_console.readSettings();
+    for (const BasicSetting &row : basicSettings()) {
         QLineEdit *edit = lineEdit(row.box);
         ValueOrigin origin;
-        origin.bytes = m_console.setting(row.key);
+        origin.bytes = settings.value(row.key);
         edit->setText(gbk::decode(origin.bytes));
         edit->setCursorPosition(0); // a long value shows from its start
         origin.shown = edit->text();
@@ -334,7 +307,7 @@ void SettingsPage::saveBasicSettings()
 
     // Everything is checked before anything is written.
     std::vector<IniKeyWrite> writes;
-    for (const BasicSetting &row : kBasicSettings) {
+    for (const BasicSetting &row : basicSettings()) {
         const QString text = lineEdit(row.box)->text();
         const auto origin = m_valueOrigins.find(row.box);
         std::optional<std::string> value

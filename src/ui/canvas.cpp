@@ -74,14 +74,6 @@ void Canvas::setTextFont(const QFont &font)
     m_ascent = QFontMetrics(m_font).ascent();
 }
 
-QImage &Canvas::imageToDrawOn()
-{
-    if (m_image.isNull())
-        clear();
-    m_sceneShown = false; // drawn on outside a scene
-    return m_image;
-}
-
 void Canvas::clear()
 {
     m_sceneShown = false;
@@ -104,30 +96,15 @@ void Canvas::drawRectangle(int left, int top, int right, int bottom)
     const int b = clip(qMax(top, bottom), height());
     if (r <= l || b <= t)
         return;
-    if (m_recording) {
-        Shape shape;
-        shape.rect = QRect(l, t, r - l, b - t);
-        shape.reach = shape.rect & rect();
-        if (shape.reach.isEmpty())
-            return;
-        if (!m_fillStyle)
-            m_fillStyle = std::make_shared<const FillStyle>(FillStyle { m_pen, m_brush });
-        shape.fill = m_fillStyle;
-        m_scene.push_back(std::move(shape));
+    Shape shape;
+    shape.rect = QRect(l, t, r - l, b - t);
+    shape.reach = shape.rect & rect();
+    if (shape.reach.isEmpty())
         return;
-    }
-    QPainter p(&imageToDrawOn());
-    p.fillRect(QRect(l, t, r - l, b - t), m_brush);
-    // An outline of the fill's own solid colour adds no pixel: it lies inside.
-    const bool sameColour = m_brush.style() == Qt::SolidPattern && m_pen.style() == Qt::SolidLine
-        && m_pen.color() == m_brush.color();
-    if (m_pen.style() != Qt::NoPen && !sameColour) {
-        p.setPen(m_pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
-    }
-    p.end();
-    update();
+    if (!m_fillStyle)
+        m_fillStyle = std::make_shared<const FillStyle>(FillStyle { m_pen, m_brush });
+    shape.fill = m_fillStyle;
+    m_scene.push_back(std::move(shape));
 }
 
 void Canvas::drawText(int x, int y, const QString &text)
@@ -138,22 +115,13 @@ void Canvas::drawText(int x, int y, const QString &text)
     const qint64 baseline = qint64(y) + m_ascent;
     if (text.isEmpty() || x >= width() || y >= height() || baseline + m_ascent < 0)
         return;
-    if (m_recording) {
-        Shape shape;
-        shape.baseline = QPoint(x, int(baseline));
-        shape.colour = m_textColour.rgba();
-        shape.text = shaped(text);
-        shape.reach = shape.text->byPainter ? rect() : placed(shape.text->reach, shape.baseline);
-        if (!shape.reach.isEmpty())
-            m_scene.push_back(std::move(shape));
-        return;
-    }
-    QPainter p(&imageToDrawOn());
-    p.setFont(m_font);
-    p.setPen(m_textColour);
-    p.drawText(QPoint(x, int(baseline)), text);
-    p.end();
-    update();
+    Shape shape;
+    shape.baseline = QPoint(x, int(baseline));
+    shape.colour = m_textColour.rgba();
+    shape.text = shaped(text);
+    shape.reach = shape.text->byPainter ? rect() : placed(shape.text->reach, shape.baseline);
+    if (!shape.reach.isEmpty())
+        m_scene.push_back(std::move(shape));
 }
 
 void Canvas::paintEvent(QPaintEvent *)
@@ -224,7 +192,6 @@ std::shared_ptr<const Canvas::ShapedText> Canvas::shaped(const QString &text)
 
 void Canvas::beginScene()
 {
-    m_recording = true;
     m_scene.clear();
 }
 
@@ -235,7 +202,6 @@ bool Canvas::showsScene(const std::string &name) const
 
 void Canvas::endScene(const std::string &name)
 {
-    m_recording = false;
     std::vector<Shape> scene = std::move(m_scene);
     m_scene = {};
     // Fills that later opaque fills cover need not be painted there.

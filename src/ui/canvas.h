@@ -5,7 +5,6 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QPen>
 
 #include <QWidget>
@@ -13,12 +12,16 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace orlenza {
 
 struct ChartRect;
 
 // A drawing surface that keeps what is drawn on it in an image of its own
-// and shows it again whenever it is uncovered.
+// and shows it again whenever it is uncovered. It is drawn on a scene at a
+// time: the shapes drawn between beginScene() and endScene() make its new
+// picture.
 class Canvas : public QWidget
 {
     Q_OBJECT
@@ -44,8 +47,9 @@ public:
     void setTextFont(const QFont &font);
     void setTextColour(const QColor &colour) { m_textColour = colour; }
 
-    // A rectangle from its left, top, right and bottom edges, outlined with
-    // the pen and filled with the brush.
+    // The shapes of a scene (see beginScene()). A rectangle from its left,
+    // top, right and bottom edges, outlined with the pen and filled with the
+    // brush.
     void drawRectangle(int left, int top, int right, int bottom);
     // A text with its top-left corner at (x, y).
     void drawText(int x, int y, const QString &text);
@@ -60,8 +64,8 @@ public:
     void beginScene();
     // name: what the picture shows, for showsScene(); empty for none.
     void endScene(const std::string &name = {});
-    // Whether the canvas shows the picture last drawn under this name, with
-    // nothing drawn or cleared since.
+    // Whether the canvas shows the picture last drawn under this name, not
+    // cleared since.
     bool showsScene(const std::string &name) const;
 
 protected:
@@ -106,9 +110,6 @@ private:
         }
     };
 
-    // The image, made the bare background first when there is none yet, to
-    // draw one shape on outside a scene.
-    QImage &imageToDrawOn();
     // A text's box placed at a point, within the canvas.
     QRect placed(const QRect &box, const QPoint &at) const;
     std::shared_ptr<const ShapedText> shaped(const QString &text);
@@ -124,8 +125,7 @@ private:
     int m_ascent = 0;
     QColor m_textColour;
 
-    bool m_recording = false; // between beginScene() and endScene()
-    bool m_sceneShown = false; // the image is m_shown's picture, nothing drawn since
+    bool m_sceneShown = false; // the image is m_shown's picture, not cleared since
     std::vector<Shape> m_shown;
     std::string m_shownName;
     std::vector<Shape> m_scene;

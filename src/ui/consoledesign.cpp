@@ -67,10 +67,10 @@ constexpr ConsoleControlDesign kConsoleDesign[] = {
     button(kDeductButton,      kScoringPanel, {118, 140, 70, 48}, "扣分", 20),
     { .name = kContestantList, .kind = List, .parent = kScoringPanel, .place = {54, 256, 138, 184}, .fontPx = 12 },
     { .name = kGroupList,      .kind = List, .parent = kScoringPanel, .place = {54, 450, 138, 136}, .fontPx = 12 },
-    { .name = "外形框1", .kind = CaptionBox, .parent = kScoringPanel, .place = {32, 256, 31, 88} },
-    { .name = "标签1",   .kind = Caption,    .parent = "外形框1",     .place = {6, 14, 16, 56}, .text = "选手列表" },
-    { .name = "外形框2", .kind = CaptionBox, .parent = kScoringPanel, .place = {32, 450, 31, 88} },
-    { .name = "标签2",   .kind = Caption,    .parent = "外形框2",     .place = {6, 14, 16, 56}, .text = "题目分组" },
+    { .name = kContestantListCaption, .kind = CaptionBox, .parent = kScoringPanel, .place = {32, 256, 31, 88} },
+    { .name = "标签1", .kind = Caption, .parent = kContestantListCaption, .place = {6, 14, 16, 56}, .text = "选手列表" },
+    { .name = kGroupListCaption, .kind = CaptionBox, .parent = kScoringPanel, .place = {32, 450, 31, 88} },
+    { .name = "标签2", .kind = Caption, .parent = kGroupListCaption, .place = {6, 14, 16, 56}, .text = "题目分组" },
 
     // The cover-lock overlay, in front of 右屏框 among the window's children.
     frame(kCoverLockOverlay, PlainFrame, nullptr, {1080, 32, 1024, 768}, false),

@@ -1,9 +1,9 @@
 #include "ui/controlbuilder.h"
 
-#include "console/mainwindow.h"
 #include "ui/canvas.h"
 #include "ui/consoledesign.h"
 #include "ui/controlnames.h"
+#include "ui/controlregistry.h"
 #include "ui/listbox.h"
 #include "ui/picturebox.h"
 #include "ui/screendesign.h"
@@ -11,17 +11,10 @@
 #include "ui/shapebox.h"
 #include "ui/transparentlabel.h"
 
-#include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleOption>
 
-#include <climits>
 #include <limits>
 
 namespace orlenza {
@@ -37,71 +30,11 @@ QFont pixelFont(int pixels, const QString &family = QString())
     return f;
 }
 
-// The settings page's colours.
-const QColor kPageColour(0xF3, 0xF2, 0xD6);
-const QColor kCaptionColour(0xFF, 0x00, 0x00);
-const QColor kSeparatorColour(0xC0, 0xC0, 0xC0);
-
-// The toolkit's own font and palette, fixed on the widget so that nothing is
-// inherited from a group box's caption font or colours.
-void useToolkitDefaults(QWidget *w)
-{
-    QFont font = QApplication::font();
-    font.setResolveMask(QFont::AllPropertiesResolved);
-    w->setFont(font);
-    QPalette palette = QApplication::palette();
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    w->setPalette(palette);
-}
-
-void setColours(QWidget *w, QPalette::ColorRole background, const QColor &back,
-                QPalette::ColorRole foreground, const QColor &fore)
-{
-    QPalette p = w->palette();
-    p.setColor(background, back);
-    p.setColor(foreground, fore);
-    w->setPalette(p);
-}
-
-// The group boxes stand on the page colour: their frame is a plain grey
-// line, without the shading that styles such as Fusion lay inside it.
-class PlainGroupBoxStyle : public QProxyStyle
-{
-public:
-    PlainGroupBoxStyle()
-        : QProxyStyle(QApplication::style()->name())
-    {
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_FrameGroupBox) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        // The frame starts below the caption, as the base style places it.
-        const auto *group = qobject_cast<const QGroupBox *>(widget);
-        int top = 0;
-        if (group && !group->title().isEmpty())
-            top = qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
-                       option->fontMetrics.height())
-                + kCaptionGap;
-        painter->save();
-        painter->setPen(kSeparatorColour);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, top, -1, -1));
-        painter->restore();
-    }
-
-private:
-    static constexpr int kCaptionGap = 3;
-};
-
 } // namespace
 
-ControlBuilder::ControlBuilder(MainWindow &window)
-    : m_window(window)
+ControlBuilder::ControlBuilder(ControlRegistry &registry, QWidget &window)
+    : m_registry(registry)
+    , m_window(window)
 {
 }
 
@@ -112,7 +45,7 @@ QWidget *ControlBuilder::finish(QWidget *widget, const QString &name, const Rect
     widget->setGeometry(place.x, place.y, place.w, place.h);
     if (!visible)
         widget->hide();
-    m_window.registerControl(widget);
+    m_registry.add(widget);
     return widget;
 }
 
@@ -120,7 +53,7 @@ QWidget *ControlBuilder::finish(QWidget *widget, const QString &name, const Rect
 
 QWidget *ControlBuilder::build(const ConsoleControlDesign &row)
 {
-    QWidget *parent = row.parent ? m_window.control(row.parent) : &m_window;
+    QWidget *parent = row.parent ? m_registry.control(row.parent) : &m_window;
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
     const QString text = QString::fromUtf8(row.text);
@@ -202,7 +135,7 @@ QWidget *ControlBuilder::build(const ScreenControlDesign &row, names::Copy copy)
         = copy == names::Copy::Audience && monitorParent == names::kMonitorFrame
         ? QString::fromUtf8(names::kRightFrame)
         : names::copyName(monitorParent, copy);
-    QWidget *parent = m_window.control(parentName);
+    QWidget *parent = m_registry.control(parentName);
     if (!parent)
         qFatal("window design: no parent %s", qUtf8Printable(parentName));
     const bool audience = copy == names::Copy::Audience;
@@ -213,7 +146,7 @@ QWidget *ControlBuilder::build(const ScreenControlDesign &row, names::Copy copy)
 
 QWidget *ControlBuilder::buildAudienceOnly(const ScreenControlDesign &row)
 {
-    QWidget *parent = m_window.control(row.parent);
+    QWidget *parent = m_registry.control(row.parent);
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
     return buildScreenControl(row, parent, QString::fromUtf8(row.name), row.audience,
@@ -250,7 +183,7 @@ QWidget *ControlBuilder::buildScreenControl(const ScreenControlDesign &row, QWid
         break;
     }
     w->setObjectName(name);
-    m_window.registerControl(w);
+    m_registry.add(w);
     w->setGeometry(place.x, place.y, place.w, place.h);
     w->setVisible(row.visibleAtStart);
     return w;
@@ -260,89 +193,10 @@ QWidget *ControlBuilder::buildScreenControl(const ScreenControlDesign &row, QWid
 
 QWidget *ControlBuilder::build(const SettingsControlDesign &row)
 {
-    QWidget *parent = m_window.control(row.parent);
+    QWidget *parent = m_registry.control(row.parent);
     if (!parent)
         qFatal("window design: no parent %s", row.parent);
-    const QString text = QString::fromUtf8(row.text);
-    QWidget *w = nullptr;
-    switch (row.kind) {
-    case SettingsControlKind::Page: {
-        auto *page = new PictureBox(parent);
-        // The page colour under the picture: the page covers the console
-        // even where the picture leaves it bare.
-        page->setAutoFillBackground(true);
-        setColours(page, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
-        page->setPictureResource(QStringLiteral(":/builtin/settings.jpg"));
-        page->hide();
-        w = page;
-        break;
-    }
-    case SettingsControlKind::Button:
-        w = new QPushButton(text, parent);
-        useToolkitDefaults(w);
-        break;
-    case SettingsControlKind::Group: {
-        auto *group = new QGroupBox(text, parent);
-        QFont font(kScreenFace);
-        font.setBold(true);
-        font.setPixelSize(16);
-        group->setFont(font);
-        group->setAutoFillBackground(true);
-        auto *style = new PlainGroupBoxStyle;
-        style->setParent(group);
-        group->setStyle(style);
-        QPalette p = group->palette();
-        p.setColor(QPalette::Window, kPageColour);
-        // The caption is drawn in the text colour or the window-text one,
-        // depending on the style.
-        p.setColor(QPalette::WindowText, kCaptionColour);
-        p.setColor(QPalette::Text, kCaptionColour);
-        group->setPalette(p);
-        w = group;
-        break;
-    }
-    case SettingsControlKind::Label: {
-        auto *label = new QLabel(text, parent);
-        useToolkitDefaults(label);
-        label->setWordWrap(false);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setAutoFillBackground(true);
-        setColours(label, QPalette::Window, kPageColour, QPalette::WindowText, Qt::black);
-        w = label;
-        break;
-    }
-    case SettingsControlKind::LineLeft:
-    case SettingsControlKind::LineCentred: {
-        auto *edit = new QLineEdit(parent);
-        useToolkitDefaults(edit);
-        edit->setMaxLength(INT_MAX);
-        edit->setAlignment(row.kind == SettingsControlKind::LineCentred
-                               ? Qt::AlignCenter
-                               : Qt::AlignLeft | Qt::AlignVCenter);
-        setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
-        w = edit;
-        break;
-    }
-    case SettingsControlKind::MultiLine: {
-        auto *edit = new QPlainTextEdit(parent);
-        useToolkitDefaults(edit);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Tab moves on to the next box, as everywhere on the page.
-        edit->setTabChangesFocus(true);
-        setColours(edit, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
-        w = edit;
-        break;
-    }
-    case SettingsControlKind::Separator: {
-        auto *line = new ShapeBox(ShapeBox::Look::HorizontalLine, kSeparatorColour, parent);
-        line->setAutoFillBackground(true);
-        setColours(line, QPalette::Window, kPageColour, QPalette::WindowText, kSeparatorColour);
-        w = line;
-        break;
-    }
-    }
-    return finish(w, QString::fromUtf8(row.name), row.place, true);
+    return finish(makeSettingsControl(row, parent), QString::fromUtf8(row.name), row.place, true);
 }
 
 } // namespace orlenza

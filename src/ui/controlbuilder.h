@@ -8,24 +8,23 @@ class QWidget;
 
 namespace orlenza {
 
-class MainWindow;
+class ControlRegistry;
 struct ConsoleControlDesign;
 struct Rect;
 struct ScreenControlDesign;
 struct SettingsControlDesign;
 
-// The face the screens and the console's lists ask for.
-inline const QString kScreenFace = QStringLiteral("微软雅黑");
-
 // Makes controls from the rows of the window design (consoledesign.cpp,
 // screendesign.cpp, settingspagedesign.cpp): the widget of the row's kind
 // inside its parent, with its design name, place, font, colours and start
-// visibility, registered with the window under its name. The row's parent
-// must have been built before it.
+// visibility, added to the registry under its name (a settings-page row in
+// the page's own look, from settingspagedesign.cpp). The row's parent must
+// have been built before it.
 class ControlBuilder
 {
 public:
-    explicit ControlBuilder(MainWindow &window);
+    // window: the parent of the console rows that name none.
+    ControlBuilder(ControlRegistry &registry, QWidget &window);
 
     QWidget *build(const ConsoleControlDesign &row);
     // One copy of a screen control, inside the same copy of its parent.
@@ -40,7 +39,8 @@ private:
     QWidget *buildScreenControl(const ScreenControlDesign &row, QWidget *parent,
                                 const QString &name, const Rect &place, int fontPx);
 
-    MainWindow &m_window;
+    ControlRegistry &m_registry;
+    QWidget &m_window;
 };
 
 } // namespace orlenza

@@ -18,8 +18,10 @@
 // (透明标签选手姓名1). The cover-lock overlay has audience copies only, hence
 // its names begin with "右" and end in "1" too.
 //
-// The constants are UTF-8 character arrays, so that the design tables can use
-// them as well as the code (a QString is made from them where needed).
+// The constants are UTF-8 character arrays, so that the design tables use
+// them as well as the code (a QString is made from them where needed): a name
+// misspelt anywhere fails to compile. A control that no code touches and no
+// row names as its parent is named in its table row alone.
 namespace orlenza::names {
 
 // The audience copy of a screen control.
@@ -72,6 +74,8 @@ inline constexpr char kDeductButton[] = "按钮17"; // 扣分
 inline constexpr char kScoreBox[] = "编辑框分数";
 inline constexpr char kContestantList[] = "列表框选手";
 inline constexpr char kGroupList[] = "列表框题组";
+inline constexpr char kContestantListCaption[] = "外形框1"; // the box behind 选手列表
+inline constexpr char kGroupListCaption[] = "外形框2"; // the box behind 题目分组
 
 // ------------------------------------------------------------ screens
 inline constexpr char kCoverScreen[] = "图片框比赛封面";
@@ -123,6 +127,9 @@ inline constexpr char kLockedOrganiser[] = "右透明标签主办单位1";
 
 // ------------------------------------------------------ settings page
 inline constexpr char kSettingsPage[] = "图片框后台设置";
+inline constexpr char kBasicSettingsGroup[] = "分组框1"; // 基本设置
+inline constexpr char kContestantsGroup[] = "分组框2"; // 选手设置
+inline constexpr char kBankGroup[] = "分组框3"; // 题库维护
 inline constexpr char kCloseSettingsButton[] = "按钮21";
 inline constexpr char kSaveBasicButton[] = "按钮保存基本设置";
 inline constexpr char kSaveContestantsButton[] = "按钮保存选手";

@@ -9,6 +9,10 @@
 // is written twice by hand.
 namespace orlenza {
 
+// The face the screens, the console's lists and the settings page's group
+// captions ask for (mapped to an installed CJK face at start-up).
+inline constexpr char kScreenFace[] = "微软雅黑";
+
 enum class ControlKind {
     PictureBox, // shows a picture scaled to fill, holds other controls
     TransparentLabel, // text over the parent's picture, no background
@@ -27,7 +31,7 @@ struct ScreenControlDesign
 {
     const char *name; // monitor name (UTF-8); the audience copy is "右" + name
     ControlKind kind;
-    const char *parent; // monitor name of the parent; "监视外形框" for screen boxes
+    const char *parent; // monitor name of the parent; names::kMonitorFrame for screen boxes
     Rect monitor; // place and size in the monitor parent, as designed
     Rect audience; // place and size in the audience parent, as designed
     int monitorFontPx = 0; // labels: character height in pixels
@@ -48,9 +52,9 @@ struct ScreenControlDesign
 // control created last stands in front).
 std::span<const ScreenControlDesign> screenDesign();
 
-// The cover-lock overlay's controls inside 外形框锁定右屏 (audience only; only
-// the `audience` rect, audienceFontPx and parent are used; the first row's
-// parent is "外形框锁定右屏"). Same ordering rule.
+// The cover-lock overlay's controls inside it (audience only; only the
+// `audience` rect, audienceFontPx and parent are used; the first row's parent
+// is names::kCoverLockOverlay). Same ordering rule.
 std::span<const ScreenControlDesign> coverLockDesign();
 
 } // namespace orlenza
