@@ -43,6 +43,18 @@ void typeScore(ConsoleRig &rig, const QString &text)
     rig.window->lineEdit("编辑框分数")->setText(text);
 }
 
+// The score saved one of the two ways: 150 typed and "手动改分", or
+// "确认分数" of a change prepared before.
+void saveScore(ConsoleRig &rig, bool manual)
+{
+    if (manual) {
+        typeScore(rig, "150");
+        rig.click("按钮13");
+    } else {
+        rig.click("按钮15");
+    }
+}
+
 // The four score labels, monitor and audience, in one list.
 QStringList scoreLabels(const ConsoleRig &rig)
 {
@@ -535,12 +547,7 @@ void TestScoring::unsavedScore()
         folder.writeText(kContestants, outside);
     const QByteArray before = folder.readBytes(kContestants);
 
-    if (manual) {
-        typeScore(rig, "150");
-        rig.click("按钮13");
-    } else {
-        rig.click("按钮15");
-    }
+    saveScore(rig, manual);
 
     QCOMPARE(rig.platform.messages.size(), 1);
     QCOMPARE(rig.platform.messages[0].title, QStringLiteral("提示"));
@@ -685,12 +692,7 @@ void TestScoring::scoreFileFault()
         std::optional<FileSizeLimit> limit;
         if (tamper == DiskFull)
             limit.emplace(16);
-        if (manual) {
-            typeScore(rig, "150");
-            rig.click("按钮13");
-        } else {
-            rig.click("按钮15");
-        }
+        saveScore(rig, manual);
     }
 
     QCOMPARE(rig.platform.messages.size(), 1);
@@ -755,13 +757,9 @@ void TestScoring::noContestantsToScore()
     folder.writeBytes(kContestants, contestants);
     ConsoleRig rig(folder.path());
     drawQuestion(rig, 0, 1);
-    if (manual) {
-        typeScore(rig, "150");
-        rig.click("按钮13");
-    } else {
+    if (!manual)
         rig.click("按钮14");
-        rig.click("按钮15");
-    }
+    saveScore(rig, manual);
     QCOMPARE(rig.platform.messages.size(), 1);
     const QString told = rig.platform.messages[0].text;
     QVERIFY2(told.startsWith(QStringLiteral("分数未保存！选手文件中没有任何选手")),
