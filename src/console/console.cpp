@@ -7,6 +7,7 @@
 #include "model/fileio.h"
 #include "model/textutil.h"
 #include "platform/gbk.h"
+#include "platform/platform.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,10 @@ void Console::loadContestData()
     };
     w.button(names::kCustom1Button)->setText(caption(kCustomButton1));
     w.button(names::kCustom2Button)->setText(caption(kCustomButton2));
+    // The countdown's two sounds, decoded now rather than at their first
+    // playing.
+    m_context.platform.preloadSound(displayPath(f.noticeSound()));
+    m_context.platform.preloadSound(displayPath(f.stopSound()));
     // The chart's label size, the first contestant, the question bank.
     m_state.barLabelFontSize = number(kBarLabelFontSize);
     m_state.currentContestantIndex = 1;
