@@ -318,11 +318,12 @@ private:
     Clock::time_point m_closeAt;
 };
 
+// The audio system is started when a playing needs the output, and stopped
+// with it: while nothing plays none of it runs, and each start finds the
+// sound server as it is now. Either may take as long as the server makes it,
+// on this thread, never on the caller's.
 void SoundEngine::run()
 {
-    // Looking for the output may take as long as the sound server makes it:
-    // here, never on the caller's thread.
-    startAudio();
     std::unique_lock lock(m_mutex);
     for (;;) {
         const auto ready = [this] { return m_quit || !m_requests.empty(); };
@@ -338,8 +339,10 @@ void SoundEngine::run()
             // Still sounding (an output that plays slowly): it stays open.
             if (m_voices.count() > 0)
                 m_closeAt = Clock::now() + kLinger;
-            else if (Clock::now() >= m_closeAt)
+            else if (Clock::now() >= m_closeAt) {
                 closeOutput();
+                stopAudio();
+            }
             lock.lock();
             continue;
         }
@@ -357,6 +360,9 @@ void SoundEngine::run()
     lock.unlock();
     closeOutput();
     stopAudio();
+    // What SDL keeps for this thread (its last error), which it frees by
+    // itself only on threads of its own.
+    SDL_TLSCleanup();
     lock.lock();
     m_finished = true;
     lock.unlock();
@@ -432,8 +438,8 @@ bool SoundEngine::openOutput()
     if (m_device) {
         if (SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING)
             return true;
-        // Lost (the sound server went): the audio system is started afresh,
-        // so that a server that came back, or another output, is found.
+        // Lost (the sound server went): started afresh below, so that a
+        // server that came back, or another output, is found.
         closeOutput();
         stopAudio();
     }

@@ -28,9 +28,10 @@ SoundClip decodeSound(const QByteArray &bytes, int rate);
 
 // Plays sound files through the system's audio output (SDL's), driven by a
 // thread of the player's own: whatever the sound server does (stuck, gone,
-// restarted, started late), the caller never waits for it. The output is
-// opened when a sound is asked for and closed a little after the last one
-// has been heard, so nothing runs while nothing plays; a lost or missing
+// restarted, started late), the caller never waits for it. The audio system
+// and its output are started when a sound is asked for and stopped a little
+// after the last one has been heard, so nothing runs while nothing plays,
+// and each start finds the sound server as it is then; a lost or missing
 // output is looked for afresh at the next playing. Each file is decoded once,
 // ahead of its first playing when it is preloaded, and again when it changes
 // on disk. A new playing of a file that still sounds starts it again;
