@@ -4,6 +4,7 @@
 #include "model/fileio.h"
 #include "model/textutil.h"
 #include "platform/gbk.h"
+#include "platform/platform.h"
 #include "ui/controlnames.h"
 #include "ui/displaytext.h"
 #include "ui/listbox.h"
@@ -129,6 +130,10 @@ void Console::loadContestData()
     };
     w.button(names::kCustom1Button)->setText(caption(kCustomButton1));
     w.button(names::kCustom2Button)->setText(caption(kCustomButton2));
+    // The countdown's two sounds, decoded now rather than at their first
+    // playing.
+    m_context.platform.preloadSound(displayPath(f.noticeSound()));
+    m_context.platform.preloadSound(displayPath(f.stopSound()));
     // The chart's label size and the question bank.
     m_state.barLabelFontSize = number(kBarLabelFontSize);
     m_state.bankLines = splitRecordLines(readFileText(f.bankFile()));

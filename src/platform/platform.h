@@ -29,6 +29,9 @@ public:
     // Starts playing a WAV file and returns at once; a missing or bad file
     // plays nothing.
     virtual void playSound(const QString &path) = 0;
+    // Reads a sound file ahead of its first playing and returns at once; a
+    // file that changes later is read again when it plays.
+    virtual void preloadSound(const QString &path) = 0;
 
     virtual void reseedRandom() = 0;
     // A uniform integer in [low, high]; bounds with high < low give low.

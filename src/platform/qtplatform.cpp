@@ -116,6 +116,11 @@ void QtPlatform::playSound(const QString &path)
     m_sound->play(path);
 }
 
+void QtPlatform::preloadSound(const QString &path)
+{
+    m_sound->preload(path);
+}
+
 void QtPlatform::reseedRandom()
 {
     m_random.seed(std::random_device {}());

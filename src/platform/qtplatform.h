@@ -22,6 +22,7 @@ public:
     void messageBox(const QString &text, const QString &title) override;
     void pause(int milliseconds) override;
     void playSound(const QString &path) override;
+    void preloadSound(const QString &path) override;
     void reseedRandom() override;
     int randomInteger(int low, int high) override;
     bool openDocument(const QString &path, bool maximised) override;

@@ -1,37 +1,44 @@
 #include "platform/soundplayer.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QIODevice>
-#include <QMediaDevices>
-#include <QMutex>
-#include <QTimer>
 
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <mutex>
 
 namespace orlenza {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// The output is topped up every few milliseconds and so holds about
-// kOutputBuffer of sound ahead of the speaker: a new playing is heard after
-// that much, within the 50 ms a warning may be late, and a feed that comes
-// a little late finds enough left to play.
-constexpr std::chrono::milliseconds kFeedPeriod { 5 };
-constexpr std::chrono::microseconds kOutputBuffer { 35'000 };
-constexpr int kFallbackRate = 44100;
+// Frames the output asks for at a time, about 11 ms: a playing asked for
+// while the output is open is heard after at most two of them, and one that
+// opens it after the opening and one more.
+constexpr Uint16 kFeedFrames = 512;
+// The output stays open this long after the last playing has ended, so that
+// the warnings of a countdown, a second apart, find it open, and what it
+// still holds is heard out before it closes.
+constexpr auto kLinger = 2500ms;
+// A playing that could not start this long after it was asked for (the
+// sound server did not answer) is dropped: heard that late it would mislead.
+constexpr auto kStale = 1000ms;
+// How long the player's end waits for its thread.
+constexpr auto kEndWait = 1500ms;
 
 // libsndfile reads from the bytes in memory, so the file is read once
 // whatever its name's encoding.
@@ -135,34 +142,29 @@ SoundClip decodeSound(const QByteArray &bytes, int rate)
     return clip;
 }
 
-// The playings under way, shared by the player (which counts them), the
-// output thread (which starts them) and the mixer (which sounds them).
+// The playings under way, shared by the player's thread (which starts them)
+// and the output's feed (which sounds them).
 class VoiceList
 {
 public:
-    void start(const QString &path, std::shared_ptr<const SoundClip> clip, int rate)
+    void start(const QString &path, std::shared_ptr<const SoundClip> clip)
     {
         const auto length = std::chrono::microseconds(std::int64_t(clip->frames()) * 1'000'000
-                                                      / std::max(rate, 1));
-        QMutexLocker lock(&m_mutex);
+                                                      / SoundPlayer::kRate);
+        std::lock_guard lock(m_mutex);
         dropExpiredLocked();
         // A file that is still sounding starts again rather than twice.
         std::erase_if(m_voices, [&](const Voice &v) { return v.path == path; });
         // Its length, and what the output holds ahead, may pass before it is
         // dropped whether or not the output takes it.
-        m_voices.push_back({ path, std::move(clip), 0, Clock::now() + length + kOutputBuffer * 4 });
+        m_voices.push_back({ path, std::move(clip), 0, Clock::now() + length + kLinger });
     }
 
-    void dropExpired()
-    {
-        QMutexLocker lock(&m_mutex);
-        dropExpiredLocked();
-    }
-
-    // Adds the playings into `out` (silence on entry) and moves them on.
+    // Adds the playings into `out` (silence on entry), saturating, and moves
+    // them on.
     void mix(std::int16_t *out, std::size_t frames)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_voices.empty())
             return;
         for (std::size_t i = 0; i < frames * 2; ++i) {
@@ -177,12 +179,12 @@ public:
         for (Voice &v : m_voices)
             v.frame += frames;
         std::erase_if(m_voices, [](const Voice &v) { return v.frame >= v.clip->frames(); });
-        dropExpiredLocked();
     }
 
-    int count() const
+    int count()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
+        dropExpiredLocked();
         return int(m_voices.size());
     }
 
@@ -201,166 +203,366 @@ private:
         std::erase_if(m_voices, [now](const Voice &v) { return v.expiry <= now; });
     }
 
-    mutable QMutex m_mutex;
+    std::mutex m_mutex;
     std::vector<Voice> m_voices;
 };
 
-// The audio output and the decoded files, on the sound thread.
-class SoundOutput : public QObject
+namespace {
+
+// What tells a file's version apart: besides its size and modification time,
+// the time of its last status change (on Linux every write, rename or change
+// of its times sets it, and no program can set it back) and its birth time
+// where the file system keeps one. So a file replaced by one of the same size
+// and date is still seen to have changed, at the cost of one look at the
+// file's status, however large it is.
+struct FileStamp
 {
-public:
-    explicit SoundOutput(std::shared_ptr<VoiceList> voices)
-        : m_voices(std::move(voices))
+    qint64 size = -1;
+    QDateTime modified;
+    QDateTime changed;
+    QDateTime born;
+
+    explicit FileStamp(const QFileInfo &info)
+        : size(info.size())
+        , modified(info.lastModified())
+        , changed(info.metadataChangeTime())
+        , born(info.birthTime())
     {
     }
-
-    ~SoundOutput() override { close(); }
-
-    void close()
-    {
-        m_feed.stop();
-        delete m_sink; // and the device it gave
-        m_sink = nullptr;
-        m_device = nullptr;
-    }
-
-    void open()
-    {
-        close();
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull())
-            return;
-        QAudioFormat format;
-        const int preferred = device.preferredFormat().sampleRate();
-        format.setSampleRate(preferred >= 8000 && preferred <= 192000 ? preferred : kFallbackRate);
-        format.setChannelCount(2);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (format.sampleRate() != m_rate)
-            m_cache.clear();
-        m_rate = format.sampleRate();
-        m_sink = new QAudioSink(device, format, this);
-        m_sink->setBufferSize(int(format.bytesForDuration(kOutputBuffer.count())));
-        m_device = m_sink->start();
-        if (!m_device)
-            return;
-        m_feed.setTimerType(Qt::PreciseTimer);
-        m_feed.setInterval(kFeedPeriod);
-        connect(&m_feed, &QTimer::timeout, this, &SoundOutput::feed, Qt::UniqueConnection);
-        m_feed.start();
-        feed();
-    }
-
-    void play(const QString &path)
-    {
-        if (!works())
-            open();
-        if (!works())
-            return;
-        std::shared_ptr<const SoundClip> c = clip(path);
-        if (!c)
-            return;
-        m_voices->start(path, c, m_rate);
-        const auto length = std::chrono::milliseconds(qint64(c->frames()) * 1000 / m_rate);
-        QTimer::singleShot(
-            length + std::chrono::duration_cast<std::chrono::milliseconds>(kOutputBuffer * 5), this,
-            [voices = m_voices] { voices->dropExpired(); });
-    }
-
-private:
-    bool works() const
-    {
-        return m_device && m_sink->state() != QAudio::StoppedState
-            && m_sink->error() != QAudio::OpenError && m_sink->error() != QAudio::FatalError;
-    }
-
-    // Tops the output up with the playings mixed, silence between them, so
-    // the output never stops and a new playing needs no start-up.
-    void feed()
-    {
-        if (!works())
-            return;
-        const int bytes = m_sink->bytesFree() / 4 * 4;
-        if (bytes <= 0)
-            return;
-        m_chunk.assign(std::size_t(bytes / 2), 0);
-        m_voices->mix(m_chunk.data(), m_chunk.size() / 2);
-        m_device->write(reinterpret_cast<const char *>(m_chunk.data()), bytes);
-    }
-
-    // The file's clip, decoded again when the file has changed.
-    std::shared_ptr<const SoundClip> clip(const QString &path)
-    {
-        const QFileInfo info(path);
-        if (!info.isFile()) {
-            m_cache.remove(path);
-            return nullptr;
-        }
-        const qint64 size = info.size();
-        const QDateTime modified = info.lastModified();
-        auto it = m_cache.find(path);
-        if (it != m_cache.end() && it->size == size && it->modified == modified)
-            return it->clip;
-        QFile file(path);
-        std::shared_ptr<const SoundClip> decoded;
-        if (file.open(QIODevice::ReadOnly)) {
-            SoundClip c = decodeSound(file.readAll(), m_rate);
-            if (c.frames() > 0)
-                decoded = std::make_shared<const SoundClip>(std::move(c));
-        }
-        m_cache.insert(path, { size, modified, decoded });
-        return decoded;
-    }
-
-    struct Cached
-    {
-        qint64 size;
-        QDateTime modified;
-        std::shared_ptr<const SoundClip> clip; // null: not a sound
-    };
-
-    std::shared_ptr<VoiceList> m_voices;
-    QAudioSink *m_sink = nullptr;
-    QIODevice *m_device = nullptr; // owned by m_sink
-    QTimer m_feed { this };
-    std::vector<std::int16_t> m_chunk;
-    int m_rate = 0;
-    QHash<QString, Cached> m_cache;
+    bool operator==(const FileStamp &) const = default;
 };
 
-SoundPlayer::SoundPlayer(QObject *parent)
-    : QObject(parent)
-    , m_voices(std::make_shared<VoiceList>())
+// SDL's audio functions are called by one player's thread at a time.
+std::mutex g_sdlMutex;
+
+} // namespace
+
+// The player's thread and what it keeps: the requests still to handle, the
+// decoded files, the output and the playings.
+class SoundEngine
 {
-    // The audio devices are looked up here first, so Qt's audio service
-    // belongs to the GUI thread like the rest of the toolkit.
-    QMediaDevices::defaultAudioOutput();
-    m_thread.setObjectName(QStringLiteral("sound"));
-    m_output = new SoundOutput(m_voices);
-    m_output->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(m_output, [output = m_output] { output->open(); });
+public:
+    enum class Kind { Preload, Play, CountPlayings, CountDecodes };
+    struct Request
+    {
+        Kind kind;
+        QString path;
+        Clock::time_point asked;
+        std::shared_ptr<std::promise<int>> answer;
+    };
+
+    void post(Request request)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(std::move(request));
+        }
+        m_wake.notify_all();
+    }
+
+    int ask(Kind kind)
+    {
+        auto answer = std::make_shared<std::promise<int>>();
+        std::future<int> result = answer->get_future();
+        post({ kind, {}, Clock::now(), std::move(answer) });
+        return result.get();
+    }
+
+    void quit()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+    }
+
+    bool waitFinished(std::chrono::milliseconds limit)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_wake.wait_for(lock, limit, [this] { return m_finished; });
+    }
+
+    void run();
+
+    std::atomic<std::uint64_t> feeds { 0 };
+    std::atomic<bool> open { false };
+
+private:
+    void handle(const Request &request);
+    void play(const Request &request);
+    std::shared_ptr<const SoundClip> clip(const QString &path);
+    bool openOutput();
+    void closeOutput();
+    void startAudio();
+    void stopAudio();
+    static void SDLCALL feed(void *user, Uint8 *stream, int length);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Request> m_requests;
+    bool m_quit = false;
+    bool m_finished = false;
+
+    // On the player's thread only.
+    VoiceList m_voices;
+    struct Cached
+    {
+        FileStamp stamp;
+        std::shared_ptr<const SoundClip> clip; // null: not a sound
+    };
+    QHash<QString, Cached> m_cache;
+    int m_decodes = 0;
+    bool m_audioStarted = false;
+    SDL_AudioDeviceID m_device = 0;
+    Clock::time_point m_closeAt;
+};
+
+// The audio system is started when a playing needs the output, and stopped
+// with it: while nothing plays none of it runs, and each start finds the
+// sound server as it is now. Either may take as long as the server makes it,
+// on this thread, never on the caller's.
+void SoundEngine::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        const auto ready = [this] { return m_quit || !m_requests.empty(); };
+        // While the output is closed nothing wakes this thread but a request.
+        if (m_device)
+            m_wake.wait_until(lock, m_closeAt, ready);
+        else
+            m_wake.wait(lock, ready);
+        if (m_quit)
+            break;
+        if (m_requests.empty()) {
+            lock.unlock();
+            // Still sounding (an output that plays slowly): it stays open.
+            if (m_voices.count() > 0)
+                m_closeAt = Clock::now() + kLinger;
+            else if (Clock::now() >= m_closeAt) {
+                closeOutput();
+                stopAudio();
+            }
+            lock.lock();
+            continue;
+        }
+        Request request = std::move(m_requests.front());
+        m_requests.pop_front();
+        lock.unlock();
+        handle(request);
+        lock.lock();
+    }
+    for (Request &r : m_requests) {
+        if (r.answer)
+            r.answer->set_value(0);
+    }
+    m_requests.clear();
+    lock.unlock();
+    closeOutput();
+    stopAudio();
+    // What SDL keeps for this thread (its last error), which it frees by
+    // itself only on threads of its own.
+    SDL_TLSCleanup();
+    lock.lock();
+    m_finished = true;
+    lock.unlock();
+    m_wake.notify_all();
+}
+
+void SoundEngine::handle(const Request &request)
+{
+    switch (request.kind) {
+    case Kind::Preload:
+        clip(request.path);
+        break;
+    case Kind::Play:
+        play(request);
+        break;
+    case Kind::CountPlayings:
+        request.answer->set_value(m_voices.count());
+        break;
+    case Kind::CountDecodes:
+        request.answer->set_value(m_decodes);
+        break;
+    }
+}
+
+void SoundEngine::play(const Request &request)
+{
+    const std::shared_ptr<const SoundClip> c = clip(request.path);
+    const auto late = [&] { return Clock::now() - request.asked > kStale; };
+    if (!c || late() || !openOutput() || late())
+        return;
+    m_voices.start(request.path, c);
+    const auto length
+        = std::chrono::milliseconds(std::int64_t(c->frames()) * 1000 / SoundPlayer::kRate);
+    m_closeAt = std::max(m_closeAt, Clock::now() + length + kLinger);
+}
+
+// The file's clip, decoded again when the file has changed.
+std::shared_ptr<const SoundClip> SoundEngine::clip(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        m_cache.remove(path);
+        return nullptr;
+    }
+    const FileStamp stamp(info);
+    auto it = m_cache.find(path);
+    if (it != m_cache.end() && it->stamp == stamp)
+        return it->clip;
+    QFile file(path);
+    std::shared_ptr<const SoundClip> decoded;
+    if (file.open(QIODevice::ReadOnly)) {
+        SoundClip c = decodeSound(file.readAll(), SoundPlayer::kRate);
+        ++m_decodes;
+        if (c.frames() > 0)
+            decoded = std::make_shared<const SoundClip>(std::move(c));
+    }
+    m_cache.insert(path, { stamp, decoded });
+    return decoded;
+}
+
+// Fills the output's buffer with the playings mixed; on SDL's audio thread.
+void SDLCALL SoundEngine::feed(void *user, Uint8 *stream, int length)
+{
+    auto *engine = static_cast<SoundEngine *>(user);
+    engine->feeds.fetch_add(1, std::memory_order_relaxed);
+    std::memset(stream, 0, std::size_t(length));
+    engine->m_voices.mix(reinterpret_cast<std::int16_t *>(stream), std::size_t(length) / 4);
+}
+
+// The output open and playing; false when there is none now.
+bool SoundEngine::openOutput()
+{
+    if (m_device) {
+        if (SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PLAYING)
+            return true;
+        // Lost (the sound server went): started afresh below, so that a
+        // server that came back, or another output, is found.
+        closeOutput();
+        stopAudio();
+    }
+    startAudio();
+    if (!m_audioStarted)
+        return false;
+    SDL_AudioSpec wanted {};
+    wanted.freq = SoundPlayer::kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kFeedFrames;
+    wanted.callback = &SoundEngine::feed;
+    wanted.userdata = this;
+    {
+        std::lock_guard sdl(g_sdlMutex);
+        // The format asked for is the one fed; SDL converts where the
+        // device differs.
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (m_device)
+            SDL_PauseAudioDevice(m_device, 0);
+    }
+    if (!m_device) {
+        // Looked for afresh at the next playing.
+        stopAudio();
+        return false;
+    }
+    open = true;
+    return true;
+}
+
+void SoundEngine::closeOutput()
+{
+    if (!m_device)
+        return;
+    {
+        std::lock_guard sdl(g_sdlMutex);
+        SDL_CloseAudioDevice(m_device);
+    }
+    m_device = 0;
+    open = false;
+}
+
+void SoundEngine::startAudio()
+{
+    if (m_audioStarted)
+        return;
+    std::lock_guard sdl(g_sdlMutex);
+    // The program keeps its own signal handling; the sound server lists the
+    // program by its name.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Orlenza");
+    SDL_SetMainReady();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return;
+    // Nobody reads SDL's events: the device events are not queued.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        return;
+    }
+    m_audioStarted = true;
+}
+
+void SoundEngine::stopAudio()
+{
+    if (!m_audioStarted)
+        return;
+    std::lock_guard sdl(g_sdlMutex);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // The last user lets SDL free what it keeps (hints, connections).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+    m_audioStarted = false;
+}
+
+SoundPlayer::SoundPlayer()
+    : m_engine(std::make_shared<SoundEngine>())
+{
+    // The thread keeps what it uses, so it may outlive the player.
+    m_thread = std::thread([engine = m_engine] { engine->run(); });
 }
 
 SoundPlayer::~SoundPlayer()
 {
-    QMetaObject::invokeMethod(
-        m_output, [output = m_output] { delete output; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    m_engine->quit();
+    // A thread stuck in a sound server that does not answer ends by itself
+    // once the server answers, or with the program.
+    if (m_engine->waitFinished(kEndWait))
+        m_thread.join();
+    else
+        m_thread.detach();
+}
+
+void SoundPlayer::preload(const QString &path)
+{
+    m_engine->post({ SoundEngine::Kind::Preload, path, Clock::now(), nullptr });
 }
 
 void SoundPlayer::play(const QString &path)
 {
-    QMetaObject::invokeMethod(m_output, [output = m_output, path] { output->play(path); });
+    m_engine->post({ SoundEngine::Kind::Play, path, Clock::now(), nullptr });
 }
 
 int SoundPlayer::playingCount() const
 {
-    // Asked on the sound thread, so every earlier playing has been started.
-    int count = 0;
-    QMetaObject::invokeMethod(
-        m_output, [&] { count = m_voices->count(); }, Qt::BlockingQueuedConnection);
-    return count;
+    return m_engine->ask(SoundEngine::Kind::CountPlayings);
+}
+
+int SoundPlayer::decodeCount() const
+{
+    return m_engine->ask(SoundEngine::Kind::CountDecodes);
+}
+
+std::uint64_t SoundPlayer::feedCount() const
+{
+    return m_engine->feeds.load();
+}
+
+bool SoundPlayer::outputOpen() const
+{
+    return m_engine->open.load();
 }
 
 } // namespace orlenza

@@ -6,6 +6,7 @@
 #include "ui/transparentlabel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@ private slots:
     void answerLayout_data();
     void answerLayout();
     void answerHalvesToggleFromOwnState();
+    void soundsArePreloadedWithTheData();
 };
 
 namespace {
@@ -297,6 +299,27 @@ void TestCountdown::answerHalvesToggleFromOwnState()
     // A draw hides both again.
     rig.click(kDraw);
     QCOMPARE(overlayState(rig), QStringLiteral("plates=hh risk=hh question=ss answer=hh"));
+}
+
+// Both countdown sounds are handed over for decoding whenever the contest
+// data is loaded, before any tick plays them.
+void TestCountdown::soundsArePreloadedWithTheData()
+{
+    ContestFolder folder;
+    folder.writeStandardContest();
+    ConsoleRig rig(folder.path());
+    const auto names = [&] {
+        QStringList shown;
+        for (const QString &path : rig.platform.preloadedSounds)
+            shown << QDir(folder.path()).relativeFilePath(QString(path).replace(u'\\', u'/'));
+        return shown;
+    };
+    const QStringList both { QStringLiteral("sounds/notice.wav"),
+                             QStringLiteral("sounds/stop.wav") };
+    QCOMPARE(names(), both);
+    QVERIFY(rig.platform.sounds.isEmpty());
+    rig.console->loadContestData();
+    QCOMPARE(names(), both + both);
 }
 
 QTEST_MAIN(TestCountdown)

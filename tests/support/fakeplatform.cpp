@@ -33,6 +33,11 @@ void FakePlatform::playSound(const QString &path)
     sounds.append(path);
 }
 
+void FakePlatform::preloadSound(const QString &path)
+{
+    preloadedSounds.append(path);
+}
+
 void FakePlatform::reseedRandom()
 {
     ++reseeds;

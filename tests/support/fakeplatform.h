@@ -8,8 +8,8 @@
 
 namespace orlenza {
 
-// A platform for tests: records every message box, pause, sound and opened
-// document and returns at once; random integers come from a script.
+// A platform for tests: records every message box, pause, sound (played or
+// preloaded) and opened document and returns at once; random integers come from a script.
 class FakePlatform : public Platform
 {
 public:
@@ -30,6 +30,7 @@ public:
     void messageBox(const QString &text, const QString &title) override;
     void pause(int milliseconds) override;
     void playSound(const QString &path) override;
+    void preloadSound(const QString &path) override;
     void reseedRandom() override;
     int randomInteger(int low, int high) override;
     bool openDocument(const QString &path, bool maximised) override;
@@ -38,6 +39,7 @@ public:
     QList<Message> messages;
     QList<int> pauses;
     QList<QString> sounds;
+    QList<QString> preloadedSounds;
     QList<OpenedDocument> documents;
     int reseeds = 0;
     bool openSucceeds = true;
