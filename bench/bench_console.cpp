@@ -12,6 +12,7 @@
 // against its floor.
 
 #include "largecontest.h"
+#include "paintcounter.h"
 
 #include "app/consoleapp.h"
 #include "console/console.h"
@@ -38,7 +39,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -350,62 +350,15 @@ Rig &rankingRig(int contestants)
 
 const char *const kChartCanvases[] = { "画板1", "右画板1", "画板2", "右画板2" };
 
-// The paint events that the widgets of one window receive and the area of
-// their regions, and whether one of the chart's four canvases was among
-// them.
-class PaintCounter : public QObject
+// A counter of the paint events of the window's widgets (see
+// paintcounter.h) that watches the chart's four canvases.
+std::unique_ptr<bench::PaintCounter> chartPaints(MainWindow &window)
 {
-public:
-    explicit PaintCounter(MainWindow &window)
-        : m_window(&window)
-    {
-        for (const char *name : kChartCanvases)
-            m_chart.push_back(window.canvas(QString::fromUtf8(name)));
-        qApp->installEventFilter(this);
-    }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    void reset()
-    {
-        if (m_log)
-            std::fprintf(stderr, "---- click\n");
-        events = 0;
-        pixels = 0;
-        chartPainted = false;
-    }
-
-    int events = 0;
-    double pixels = 0;
-    bool chartPainted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *w = qobject_cast<QWidget *>(watched);
-            if (w && w->window() == m_window) {
-                ++events;
-                double px = 0;
-                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                    px += double(r.width()) * r.height();
-                pixels += px;
-                if (m_log)
-                    std::fprintf(stderr, "paint %s %s %.0f\n", w->metaObject()->className(),
-                                 qPrintable(w->objectName()), px);
-                if (std::find(m_chart.begin(), m_chart.end(), w) != m_chart.end())
-                    chartPainted = true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QWidget *m_window;
-    std::vector<const QWidget *> m_chart;
-    // ORLENZA_BENCH_PAINTS set: every paint event listed on stderr (widget,
-    // name, pixels), each click's after a line "---- click".
-    const bool m_log = qEnvironmentVariableIsSet("ORLENZA_BENCH_PAINTS");
-};
+    std::vector<const QWidget *> chart;
+    for (const char *name : kChartCanvases)
+        chart.push_back(window.canvas(QString::fromUtf8(name)));
+    return std::make_unique<bench::PaintCounter>(window, std::move(chart), "click");
+}
 
 // The operator's click on 双击排名 and the frame that shows its result, in
 // seconds.
@@ -426,12 +379,12 @@ struct ClickPaints
 
     // Takes one click's time and paints; false, after stopping the
     // benchmark with an error, when the click painted nothing of the chart.
-    bool add(benchmark::State &state, const PaintCounter &paints, double seconds)
+    bool add(benchmark::State &state, const bench::PaintCounter &paints, double seconds)
     {
         state.SetIterationTime(seconds);
         events += paints.events;
         pixels += paints.pixels;
-        if (paints.events == 0 || !paints.chartPainted) {
+        if (paints.events == 0 || !paints.watchedPainted) {
             state.SkipWithError("the ranking click painted nothing of the chart");
             return false;
         }
@@ -514,7 +467,7 @@ void rankingClickBenchmark(benchmark::State &state, BeforeClick before)
         state.SkipWithError("no contestant to change the score of");
         return;
     }
-    PaintCounter paints(w);
+    const std::unique_ptr<bench::PaintCounter> paints = chartPaints(w);
     ClickPaints painted;
     bool raised = false;
     for (auto _ : state) {
@@ -529,8 +482,10 @@ void rankingClickBenchmark(benchmark::State &state, BeforeClick before)
             raised = !raised;
         }
         QCoreApplication::processEvents();
-        paints.reset();
-        if (!painted.add(state, paints, clickRanking(rig)))
+        paints->reset();
+        const double seconds = clickRanking(rig);
+        paints->stop();
+        if (!painted.add(state, *paints, seconds))
             break;
     }
     if (raised)
@@ -567,9 +522,11 @@ void BM_RankingClick_First(benchmark::State &state)
     for (auto _ : state) {
         auto fresh = std::make_unique<Rig>(folder);
         QCoreApplication::processEvents();
-        PaintCounter paints(fresh->window);
+        const std::unique_ptr<bench::PaintCounter> paints = chartPaints(fresh->window);
+        paints->reset();
         const double seconds = clickRanking(*fresh);
-        if (!painted.add(state, paints, seconds))
+        paints->stop();
+        if (!painted.add(state, *paints, seconds))
             break;
     }
     painted.report(state);
