@@ -190,7 +190,9 @@ std::vector<std::string> rawSplit(std::string_view text, std::string_view at)
 
 // The floor of the load: a plain read of the same files, the bank and the
 // contestants split into lines, the contestants into fields; with decode,
-// each of the eight skin pictures decoded once, as the load decodes them.
+// each of the eight skin pictures also decoded once, at its own size, on
+// this thread. The load itself decodes none: it hands the pictures to their
+// boxes, which decode them on the thread pool, each at its box's size.
 void loadFloor(const ContestFiles &f, bool decode)
 {
     const std::string skin = ContestFiles::skinSubPath("蓝色风格");
@@ -762,7 +764,8 @@ void BM_SettingsSaveContestants_Floor(benchmark::State &state)
 // The floor of the basic save, which writes the settings file and then
 // loads the whole contest again: the same settings file written whole
 // (write, fsync, rename), then the load's floor with its eight pictures
-// decoded (the reload decodes them too).
+// decoded (the reload has them decoded too, on the thread pool; the frame
+// after it needs the picture of the screen on view).
 void BM_SettingsSaveBasic_Floor(benchmark::State &state)
 {
     const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
@@ -1138,8 +1141,8 @@ BENCHMARK(countdown_drift)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchm
 // Each case and the floor it is measured against; the run ends with a
 // table of their medians and the ratio of each case to its floor.
 const char *const kPairs[][2] = {
-    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:1" },
     { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:0" },
+    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:1" },
     { "BM_ScoreWriteBack", "BM_ScoreWriteBack_DiskOnly" },
     { "BM_RankingClick_Unchanged/contestants:50", "BM_RankingFloor/contestants:50" },
     { "BM_RankingClick_OneScore/contestants:50", "BM_RankingFloor/contestants:50" },
