@@ -12,6 +12,7 @@
 // against its floor.
 
 #include "largecontest.h"
+#include "paintcounter.h"
 
 #include "app/consoleapp.h"
 #include "console/console.h"
@@ -38,7 +39,6 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -190,7 +190,9 @@ std::vector<std::string> rawSplit(std::string_view text, std::string_view at)
 
 // The floor of the load: a plain read of the same files, the bank and the
 // contestants split into lines, the contestants into fields; with decode,
-// each of the eight skin pictures decoded once, as the load decodes them.
+// each of the eight skin pictures also decoded once, at its own size, on
+// this thread. The load itself decodes none: it hands the pictures to their
+// boxes, which decode them on the thread pool, each at its box's size.
 void loadFloor(const ContestFiles &f, bool decode)
 {
     const std::string skin = ContestFiles::skinSubPath("蓝色风格");
@@ -350,62 +352,15 @@ Rig &rankingRig(int contestants)
 
 const char *const kChartCanvases[] = { "画板1", "右画板1", "画板2", "右画板2" };
 
-// The paint events that the widgets of one window receive and the area of
-// their regions, and whether one of the chart's four canvases was among
-// them.
-class PaintCounter : public QObject
+// A counter of the paint events of the window's widgets (see
+// paintcounter.h) that watches the chart's four canvases.
+std::unique_ptr<bench::PaintCounter> chartPaints(MainWindow &window)
 {
-public:
-    explicit PaintCounter(MainWindow &window)
-        : m_window(&window)
-    {
-        for (const char *name : kChartCanvases)
-            m_chart.push_back(window.canvas(QString::fromUtf8(name)));
-        qApp->installEventFilter(this);
-    }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
-
-    void reset()
-    {
-        if (m_log)
-            std::fprintf(stderr, "---- click\n");
-        events = 0;
-        pixels = 0;
-        chartPainted = false;
-    }
-
-    int events = 0;
-    double pixels = 0;
-    bool chartPainted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *w = qobject_cast<QWidget *>(watched);
-            if (w && w->window() == m_window) {
-                ++events;
-                double px = 0;
-                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                    px += double(r.width()) * r.height();
-                pixels += px;
-                if (m_log)
-                    std::fprintf(stderr, "paint %s %s %.0f\n", w->metaObject()->className(),
-                                 qPrintable(w->objectName()), px);
-                if (std::find(m_chart.begin(), m_chart.end(), w) != m_chart.end())
-                    chartPainted = true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QWidget *m_window;
-    std::vector<const QWidget *> m_chart;
-    // ORLENZA_BENCH_PAINTS set: every paint event listed on stderr (widget,
-    // name, pixels), each click's after a line "---- click".
-    const bool m_log = qEnvironmentVariableIsSet("ORLENZA_BENCH_PAINTS");
-};
+    std::vector<const QWidget *> chart;
+    for (const char *name : kChartCanvases)
+        chart.push_back(window.canvas(QString::fromUtf8(name)));
+    return std::make_unique<bench::PaintCounter>(window, std::move(chart), "click");
+}
 
 // The operator's click on 双击排名 and the frame that shows its result, in
 // seconds.
@@ -426,12 +381,12 @@ struct ClickPaints
 
     // Takes one click's time and paints; false, after stopping the
     // benchmark with an error, when the click painted nothing of the chart.
-    bool add(benchmark::State &state, const PaintCounter &paints, double seconds)
+    bool add(benchmark::State &state, const bench::PaintCounter &paints, double seconds)
     {
         state.SetIterationTime(seconds);
         events += paints.events;
         pixels += paints.pixels;
-        if (paints.events == 0 || !paints.chartPainted) {
+        if (paints.events == 0 || !paints.watchedPainted) {
             state.SkipWithError("the ranking click painted nothing of the chart");
             return false;
         }
@@ -514,7 +469,7 @@ void rankingClickBenchmark(benchmark::State &state, BeforeClick before)
         state.SkipWithError("no contestant to change the score of");
         return;
     }
-    PaintCounter paints(w);
+    const std::unique_ptr<bench::PaintCounter> paints = chartPaints(w);
     ClickPaints painted;
     bool raised = false;
     for (auto _ : state) {
@@ -529,8 +484,10 @@ void rankingClickBenchmark(benchmark::State &state, BeforeClick before)
             raised = !raised;
         }
         QCoreApplication::processEvents();
-        paints.reset();
-        if (!painted.add(state, paints, clickRanking(rig)))
+        paints->reset();
+        const double seconds = clickRanking(rig);
+        paints->stop();
+        if (!painted.add(state, *paints, seconds))
             break;
     }
     if (raised)
@@ -567,9 +524,11 @@ void BM_RankingClick_First(benchmark::State &state)
     for (auto _ : state) {
         auto fresh = std::make_unique<Rig>(folder);
         QCoreApplication::processEvents();
-        PaintCounter paints(fresh->window);
+        const std::unique_ptr<bench::PaintCounter> paints = chartPaints(fresh->window);
+        paints->reset();
         const double seconds = clickRanking(*fresh);
-        if (!painted.add(state, paints, seconds))
+        paints->stop();
+        if (!painted.add(state, *paints, seconds))
             break;
     }
     painted.report(state);
@@ -805,7 +764,8 @@ void BM_SettingsSaveContestants_Floor(benchmark::State &state)
 // The floor of the basic save, which writes the settings file and then
 // loads the whole contest again: the same settings file written whole
 // (write, fsync, rename), then the load's floor with its eight pictures
-// decoded (the reload decodes them too).
+// decoded (the reload has them decoded too, on the thread pool; the frame
+// after it needs the picture of the screen on view).
 void BM_SettingsSaveBasic_Floor(benchmark::State &state)
 {
     const ContestFiles f(pathFromUtf8(largeFolder().path().toStdString()));
@@ -1181,8 +1141,8 @@ BENCHMARK(countdown_drift)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchm
 // Each case and the floor it is measured against; the run ends with a
 // table of their medians and the ratio of each case to its floor.
 const char *const kPairs[][2] = {
-    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:1" },
     { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:0" },
+    { "BM_LoadContestData", "BM_LoadFloor_ReadAndSplit/decodePictures:1" },
     { "BM_ScoreWriteBack", "BM_ScoreWriteBack_DiskOnly" },
     { "BM_RankingClick_Unchanged/contestants:50", "BM_RankingFloor/contestants:50" },
     { "BM_RankingClick_OneScore/contestants:50", "BM_RankingFloor/contestants:50" },

@@ -3,11 +3,14 @@
 // decoded. Part of orlenza_bench (its main is in bench_console.cpp); run:
 //   build/bench/orlenza_bench --benchmark_filter='Photo|FirstShown'
 
+#include "paintcounter.h"
+
 #include "app/consoleapp.h"
 #include "console/console.h"
 #include "console/mainwindow.h"
 #include "support/contestrig.h"
 #include "support/fakeplatform.h"
+#include "ui/controlnames.h"
 #include "ui/listbox.h"
 #include "ui/picturebox.h"
 
@@ -18,7 +21,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -54,6 +59,31 @@ QByteArray phonePhoto(bool detail, int tint)
     return test::jpegBytes(image, 92);
 }
 
+// Waits (off the clock) until no picture box of the window is decoding: as
+// when the operator clicks, seconds after the start or the last change.
+void decodesFinished(MainWindow &window)
+{
+    const QList<PictureBox *> boxes = window.findChildren<PictureBox *>();
+    const auto decoding = [&] {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [](const PictureBox *box) { return box->isDecoding(); });
+    };
+    while (decoding())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+// The window shown and its first frame painted, as at the program's start:
+// on a real X window the window is exposed some time after show(), and a
+// frame before that paints nothing.
+void shownAndPainted(ConsoleApp &app)
+{
+    app.show();
+    if (!QTest::qWaitForWindowExposed(&app.window(), 10000))
+        qFatal("the console's window was never exposed");
+    QCoreApplication::processEvents();
+}
+
 // A contest of three contestants with photos of their own, each 12 Mpixel,
 // the overview on screen (both photo boxes shown), the list enabled.
 struct PhotoRig
@@ -68,10 +98,11 @@ struct PhotoRig
         for (int n = 1; n <= 3; ++n)
             folder.writeBytes(QStringLiteral("选手照片/%1.jpg").arg(n), phonePhoto(detail, n * 30));
         app = std::make_unique<ConsoleApp>(platform);
-        app->show();
+        shownAndPainted(*app);
         app->console().overviewClicked();
         app->window().setContestantListDisabled(0);
         QCoreApplication::processEvents();
+        decodesFinished(app->window());
     }
     test::ContestFolder folder;
     FakePlatform platform;
@@ -115,16 +146,32 @@ BENCHMARK(BM_SelectContestant_12MpxPhoto)
     ->Unit(benchmark::kMillisecond);
 
 // A screen raised for the first time after start-up on the demo contest, up
-// to its frame: its pictures are decoded then, for the size of each box
-// (screen 0 the rules, 1 the overview, 2 the answer screen, 3 the ranking).
+// to its frame (screen 0 the rules, 1 the overview, 2 the answer screen, 3
+// the ranking). Off the clock, the program is started, its first frame
+// painted and the pictures that the show set off decoded (off the GUI
+// thread, each for the size of its box), as they are by the operator's first
+// click: the frame scales the screen's pictures to their boxes and paints
+// them with the screen's texts. Counters: the paint events and their pixels
+// per frame; a frame that paints neither copy of the screen stops the
+// benchmark with an error.
 void BM_ScreenFirstShown(benchmark::State &state)
 {
+    const char *const screens[] = { names::kRulesScreen, names::kOverviewScreen,
+                                    names::kAnswerScreen, names::kRankingScreen };
+    const QString screen = QString::fromUtf8(screens[state.range(0)]);
+    double events = 0;
+    double pixels = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FakePlatform platform(QStringLiteral(ORLENZA_BIN_DIR));
         auto app = std::make_unique<ConsoleApp>(platform);
-        app->show();
-        QCoreApplication::processEvents();
+        shownAndPainted(*app);
+        decodesFinished(app->window());
+        MainWindow &window = app->window();
+        bench::PaintCounter paints(
+            window, { window.pictureBox(screen), window.pictureBox(names::audience(screen)) },
+            "screen");
+        paints.reset();
         state.ResumeTiming();
         switch (state.range(0)) {
         case 0:
@@ -142,9 +189,20 @@ void BM_ScreenFirstShown(benchmark::State &state)
         }
         QCoreApplication::processEvents();
         state.PauseTiming();
+        paints.stop();
+        events += paints.events;
+        pixels += paints.pixels;
+        const bool painted = paints.watchedPainted;
         app.reset();
         state.ResumeTiming();
+        if (!painted) {
+            state.SkipWithError("the screen's first showing painted nothing of it");
+            break;
+        }
     }
+    state.counters["paintEvents"] = benchmark::Counter(events, benchmark::Counter::kAvgIterations);
+    state.counters["paintedPixels"]
+        = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ScreenFirstShown)->DenseRange(0, 3)->ArgName("screen")->Unit(benchmark::kMillisecond);
 

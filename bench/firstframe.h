@@ -14,6 +14,10 @@
 //                                  of the frame)
 //   step <name> <VmHWM KiB> <VmRSS KiB>   memory after a step (the session)
 //   frame <steady ns> <VmHWM KiB>  the first frame painted; always last
+//
+// With ORLENZA_BENCH_PAINTS set, every paint event of the first frame is
+// also listed on stderr, in order: "paint <class> <name> <pixels> <ms>", the
+// time from it to the next one (the last: to the end of the frame).
 
 #include <QApplication>
 #include <QEvent>
@@ -28,6 +32,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace orlenza::bench {
 
@@ -102,6 +107,14 @@ protected:
                         m_done = true;
                         if (m_current)
                             m_current->ns += steadyNs() - m_since;
+                        const long long end = steadyNs();
+                        for (std::size_t i = 0; i < m_list.size(); ++i) {
+                            const long long next
+                                = i + 1 < m_list.size() ? m_list[i + 1].since : end;
+                            std::fprintf(stderr, "paint %s %s %lld %.3f\n",
+                                         m_list[i].widgetClass.c_str(), m_list[i].name.c_str(),
+                                         m_list[i].pixels, double(next - m_list[i].since) / 1e6);
+                        }
                         std::printf("paints %d %lld\n", m_events, m_pixels);
                         for (const auto &[name, c] : m_classes)
                             std::printf("painted %s %d %lld %lld\n", name.c_str(), c.events,
@@ -114,10 +127,14 @@ protected:
                 m_current = &m_classes[w->metaObject()->className()];
                 m_since = now;
                 ++m_current->events;
-                for (const QRect &r : static_cast<QPaintEvent *>(event)->region()) {
-                    m_pixels += qint64(r.width()) * r.height();
-                    m_current->pixels += qint64(r.width()) * r.height();
-                }
+                long long pixels = 0;
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    pixels += qint64(r.width()) * r.height();
+                m_pixels += pixels;
+                m_current->pixels += pixels;
+                if (m_log)
+                    m_list.push_back({ w->metaObject()->className(), w->objectName().toStdString(),
+                                       pixels, now });
             }
         }
         return QObject::eventFilter(watched, event);
@@ -138,6 +155,15 @@ private:
     std::map<std::string, Painted> m_classes;
     Painted *m_current = nullptr;
     long long m_since = 0;
+    struct Listed
+    {
+        std::string widgetClass;
+        std::string name;
+        long long pixels = 0;
+        long long since = 0;
+    };
+    const bool m_log = qEnvironmentVariableIsSet("ORLENZA_BENCH_PAINTS");
+    std::vector<Listed> m_list;
 };
 
 } // namespace orlenza::bench
