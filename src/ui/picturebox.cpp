@@ -3,11 +3,13 @@
 #include "ui/transparentlabel.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -239,6 +241,16 @@ std::shared_ptr<const PictureBox::Source> PictureBox::builtinSource(const QStrin
     return *it;
 }
 
+QThreadPool &PictureBox::decodeThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(2);
+    }
+    return *pool;
+}
+
 QImage PictureBox::decodePicture(const QByteArray &bytes, const QSize &boxSize)
 {
     const std::shared_ptr<const Source> source = inspect(bytes);
@@ -384,7 +396,7 @@ void PictureBox::startDecoding()
                 decoding->size);
     });
     promise->start();
-    QThreadPool::globalInstance()->start(
+    decodeThreads().start(
         [promise, claim = decoding->claim, bytes = m_source->bytes, upright = m_source->size,
          size = decoding->size] {
             int queued = Decoding::Queued;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class QThreadPool;
+
 namespace orlenza {
 
 // A box that shows a picture scaled to fill it and holds other controls.
@@ -65,6 +67,11 @@ public:
     // empty size: at the picture's own size); null when the bytes hold no
     // whole picture, or one too large to decode.
     static QImage decodePicture(const QByteArray &bytes, const QSize &boxSize = QSize());
+
+    // The threads pictures are decoded on: two, one for each copy of a
+    // screen, and no more, since each thread keeps a memory arena of its
+    // own that the GUI thread's allocations cannot reuse.
+    static QThreadPool &decodeThreads();
 
 signals:
     void doubleClicked();

@@ -498,7 +498,7 @@ void TestPictures::photoOfAnEarlierSelectionNeverShows()
     for (const QString &name : boxes)
         QTRY_VERIFY_WITH_TIMEOUT(!rig.window->pictureBox(name)->isDecoding(), 30000);
     // Every decode started so far has ended and been taken in.
-    QThreadPool::globalInstance()->waitForDone();
+    PictureBox::decodeThreads().waitForDone();
     QCoreApplication::processEvents();
     for (const QString &name : boxes) {
         QVERIFY(!rig.window->pictureBox(name)->hasPicture());
