@@ -26,10 +26,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Frames the output asks for at a time, about 11 ms: a playing asked for
-// while the output is open is heard after at most two of them, and one that
-// opens it after the opening and one more.
-constexpr Uint16 kFeedFrames = 512;
+// Frames the output asks for at a time, about 23 ms, which is also about all
+// the sound server holds ahead: a playing asked for while the output is open
+// is heard after at most two of them, and one that opens it after the opening
+// and one more. Half of that (11 ms) left the sound with a gap whenever the
+// feed was held up that long, as on a machine busy with other work.
+constexpr Uint16 kFeedFrames = 1024;
 // The output stays open this long after the last playing has ended, so that
 // the warnings of a countdown, a second apart, find it open, and what it
 // still holds is heard out before it closes.
@@ -108,6 +110,14 @@ SoundClip decodeSound(const QByteArray &bytes, int rate)
     // Samples as floats: libsndfile scales every integer width to [-1, 1).
     std::vector<float> in;
     if (info.channels > 0 && info.samplerate > 0) {
+        // Room for the whole file at once, so that a long one is not copied
+        // again each time it outgrows its buffer: as many samples as the
+        // header says, but never more than the file has bytes (a header may
+        // lie; a compressed file that holds more simply grows).
+        const sf_count_t most = bytes.size();
+        if (info.frames > 0)
+            in.reserve(std::size_t(info.frames <= most / info.channels ? info.frames * info.channels
+                                                                       : most));
         std::vector<float> block(std::size_t(4096) * std::size_t(info.channels));
         for (;;) {
             const sf_count_t got = sf_readf_float(file, block.data(), 4096);
