@@ -43,6 +43,18 @@ constexpr double kStopSeconds = 0.2;
 constexpr int kStaggerMs = 333;
 // A playing is heard within this much of its request.
 constexpr double kOnTimeMs = 50;
+// The longest quiet a sound may hold: the zero crossings of a tone, nothing
+// more. Under the address sanitizer every line runs several times slower, a
+// large file takes some 370 ms to decode, and the output's feed now and then
+// misses its turn on a busy machine: there a sound may break off for up to
+// one feed of 1,024 frames. The faults these checks are for stay far above
+// that either way: a decode on the feed's thread silences the sound for the
+// whole decode, a sound cut short is heard shorter.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestGapMs = 1024 * 1000.0 / kRate;
+#else
+constexpr double kLongestGapMs = 3;
+#endif
 
 // A level held for a while, with 5 ms ramps.
 std::vector<double> plateau(double level, double seconds, int rate)
@@ -140,7 +152,7 @@ QString compareHeard(const std::vector<Onset> &heard, std::vector<RoomPlatform::
                        .arg(heard[i].lengthMs)
                        .arg(length)
                 + report;
-        if (heard[i].longestGapMs > 3)
+        if (heard[i].longestGapMs > kLongestGapMs)
             return QStringLiteral("sound %1 breaks off for %2 ms:")
                        .arg(i)
                        .arg(heard[i].longestGapMs)
